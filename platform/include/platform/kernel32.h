@@ -1,0 +1,63 @@
+// KERNEL32 for the Linux build: modules, resources, files, memory,
+// synchronisation, libraries, processes.
+#pragma once
+#include <pthread.h>
+
+#include "platform/win32_types.h"
+
+struct CRITICAL_SECTION {
+  pthread_mutex_t mutex;  // recursive, like a Windows critical section
+};
+typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
+
+extern "C" {
+// Modules and resources.
+HMODULE WINAPI GetModuleHandleA(LPCSTR name);
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
+HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC res);
+LPVOID WINAPI LockResource(HGLOBAL data);
+DWORD WINAPI SizeofResource(HMODULE module, HRSRC res);
+
+// Dynamic libraries.
+HMODULE WINAPI LoadLibraryA(LPCSTR name);
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name);
+BOOL WINAPI FreeLibrary(HMODULE module);
+
+// Files, the old handle-based interface.
+HFILE WINAPI _lopen(LPCSTR path, int mode);
+HFILE WINAPI _lcreat(LPCSTR path, int attributes);
+UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT count);
+UINT WINAPI _lwrite(HFILE file, LPCSTR buffer, UINT count);
+LONG WINAPI _llseek(HFILE file, LONG offset, int origin);
+HFILE WINAPI _lclose(HFILE file);
+
+// Virtual memory.
+LPVOID WINAPI VirtualAlloc(LPVOID address, SIZE_T size, DWORD type, DWORD protect);
+BOOL WINAPI VirtualProtect(LPVOID address, SIZE_T size, DWORD protect, DWORD* old_protect);
+BOOL WINAPI VirtualFree(LPVOID address, SIZE_T size, DWORD type);
+BOOL WINAPI FlushInstructionCache(HANDLE process, LPCVOID address, SIZE_T size);
+HANDLE WINAPI GetCurrentProcess();
+
+// Synchronisation.
+void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION cs);
+void WINAPI EnterCriticalSection(LPCRITICAL_SECTION cs);
+void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION cs);
+void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION cs);
+
+// Processes and time.
+[[noreturn]] void WINAPI ExitProcess(UINT code);
+DWORD WINAPI GetTickCount();
+DWORD WINAPI GetLastError();
+void WINAPI SetLastError(DWORD code);
+
+// Text.
+int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
+int WINAPI lstrlenA(LPCSTR s);
+}
+
+// Linux only: the resources of a module are registered by the code that
+// carries them (the runtime registers its PICKLE record from an ELF section).
+namespace platform {
+void register_resource(HMODULE module, LPCSTR type, LPCSTR name, void* data, DWORD size);
+}

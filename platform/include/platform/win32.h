@@ -1,0 +1,16 @@
+// The Win32 API as the runtime uses it. On Windows these are the real
+// headers; on Linux they are this layer's own declarations, with the same
+// names, types, constants and semantics, implemented on POSIX (platform/).
+#pragma once
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <commctrl.h>
+#else
+#include "platform/win32_types.h"
+#include "platform/kernel32.h"
+#include "platform/user32.h"
+#include "platform/comctl32.h"
+#endif

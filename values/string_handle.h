@@ -1,0 +1,75 @@
+// The string handle: the runtime's owning reference to a string record.
+//
+// Invariants:
+// - A handle holds a record pointer or null (the empty string) and owns
+//   exactly one reference to it; copying locks, destruction unlocks.
+// - Records handed out are never written; writable_byte copies a record
+//   whose count is not 1 before giving write access.
+// - Results built from inputs share the input record wherever the result
+//   equals it (left/right/middle covering everything, concatenation with
+//   an empty string).
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "values/string_record.h"
+
+namespace zq {
+
+// Reference counting of records (null ignored); frees at count 0.
+void string_lock(StringRecord* s);
+void string_unlock(StringRecord* s);
+
+class StringHandle {
+ public:
+  StringHandle() = default;                       // make empty
+  ~StringHandle() { release(); }
+  StringHandle(const StringHandle& o);             // copy
+  StringHandle(StringHandle&& o) noexcept : rec_(o.rec_) { o.rec_ = nullptr; }
+  StringHandle& operator=(const StringHandle& o);  // assign
+  StringHandle& operator=(StringHandle&& o) noexcept;
+
+  // Takes a reference of its own to a borrowed record.
+  static StringHandle adopt(StringRecord* borrowed);
+  // Takes over a reference the caller already owns (a result of a routine).
+  static StringHandle take(StringRecord* owned);
+  static StringHandle from_bytes(const void* bytes, int32_t count);
+  static StringHandle from_cstr(const char* text);
+  static StringHandle from_pstr(const uint8_t* text);
+  static StringHandle from_int(int32_t v);
+  static StringHandle from(std::string_view text) {
+    return from_bytes(text.data(), static_cast<int32_t>(text.size()));
+  }
+
+  void release();
+  // Hands the record to a caller with a reference of its own.
+  StringRecord* detach() const;
+  StringRecord* get() const { return rec_; }
+
+  void set_bytes(const void* bytes, int32_t count);  // null bytes: leave to be filled
+  void set_cstr(const char* text);
+  void set_pstr(const uint8_t* text);
+
+  int32_t length() const { return rec_ ? rec_->length : 0; }
+  bool empty() const { return rec_ == nullptr; }
+  const char* c_view() const;        // character view; never null
+  const uint8_t* p_view() const;     // length-prefixed view; never null
+  std::string_view view() const { return {c_view(), static_cast<size_t>(length())}; }
+  uint8_t* writable_byte(int32_t index);
+
+  StringHandle left(int32_t n) const;
+  StringHandle tail(int32_t k) const;
+  StringHandle middle(int32_t k, int32_t n) const;
+  StringHandle right(int32_t n) const;
+  static StringHandle concatenate(const StringHandle& a, const StringHandle& b);
+  StringHandle append_byte(uint8_t c) const;
+
+  // Name comparison (values/name_compare.h).
+  int compare_name(std::string_view other) const;
+  bool equals_name(std::string_view other) const { return compare_name(other) == 0; }
+
+ private:
+  StringRecord* rec_ = nullptr;
+};
+
+}  // namespace zq

@@ -1,0 +1,237 @@
+// The string function algorithms over byte views, with a small stand-in for
+// the system text services: ASCII case and spaces, optionally with the lead
+// bytes of a double-byte code page (0x81-0x9F, 0xE0-0xFC).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "values/string_functions.h"
+
+namespace {
+
+using namespace zq;
+using namespace zq::strfn;
+
+class AsciiServices final : public TextServices {
+ public:
+  explicit AsciiServices(bool dbcs) : dbcs_(dbcs) {}
+  bool is_lead_byte(uint8_t b) const override {
+    return dbcs_ && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC));
+  }
+  uint16_t char_type(const char* p, int n) const override {
+    if (n == 2) return (uint8_t(p[0]) == 0x81 && uint8_t(p[1]) == 0x40) ? kTypeSpace : 0;
+    const char c = p[0];
+    if (c == ' ' || c == '\t') return kTypeSpace | kTypeBlank;
+    if (c == '\n' || c == '\r' || c == '\v' || c == '\f') return kTypeSpace;
+    if (c >= 'A' && c <= 'Z') return kTypeUpper;
+    return 0;
+  }
+  void to_upper(char* p, int n) const override { map(p, n, 'a', 'z', -32); }
+  void to_lower(char* p, int n) const override { map(p, n, 'A', 'Z', 32); }
+  int compare(uint32_t, std::string_view a, std::string_view b) const override {
+    const int c = a.compare(b);
+    return c < 0 ? -1 : c > 0;
+  }
+
+ private:
+  void map(char* p, int n, char lo, char hi, int delta) const {
+    for (int i = 0; i < n; ++i) {
+      if (is_lead_byte(uint8_t(p[i])) && i + 1 < n) {
+        ++i;  // trail bytes keep their value
+      } else if (p[i] >= lo && p[i] <= hi) {
+        p[i] = char(p[i] + delta);
+      }
+    }
+  }
+  bool dbcs_;
+};
+
+const AsciiServices kSingle(false), kDouble(true);
+const CharTables& single() {
+  static const CharTables t(kSingle);
+  return t;
+}
+const CharTables& dbcs() {
+  static const CharTables t(kDouble);
+  return t;
+}
+
+std::string cut(std::string_view s, Span sp) { return std::string(s.substr(sp.offset, sp.length)); }
+
+TEST(StringParts, LeftRightMidFollowTheirWindows) {
+  struct Case { const char* s; Span got; Span want; };
+  const std::string_view abc = "abc", abcdef = "abcdef";
+  const Case cases[] = {
+      {"left 5 covers", left(abc, 5), {0, 3}},
+      {"left 0", left(abc, 0), {}},
+      {"left -1", left(abc, -1), {}},
+      {"left 2", left(abc, 2), {0, 2}},
+      {"right 2", right(abc, 2), {1, 2}},
+      {"right huge", right(abc, INT32_MAX), {0, 3}},
+      {"right -3", right(abc, -3), {}},
+      {"mid 3 for 2", mid(abcdef, 3, 2), {2, 2}},
+      {"mid 3 for 100", mid(abcdef, 3, 100), {2, 4}},
+      {"mid 7 for 1", mid(abcdef, 7, 1), {}},
+      {"mid 1 for len", mid(abcdef, 1, 6), {0, 6}},
+      {"mid count 0", mid(abcdef, 2, 0), {}},
+      {"mid start 0 reaches one byte less", mid(abcdef, 0, 3), {0, 2}},
+      {"mid start very negative", mid(abcdef, INT32_MIN, INT32_MAX), {}},
+      {"mid huge start and count", mid(abcdef, INT32_MAX, INT32_MAX), {}},
+      {"mid2 1", mid_to_end(abcdef, 1), {0, 6}},
+      {"mid2 4", mid_to_end(abcdef, 4), {3, 3}},
+      {"mid2 beyond", mid_to_end(abcdef, 7), {}},
+      {"mid2 below 1", mid_to_end(abcdef, -5), {0, 6}},
+      {"empty", left("", 3), {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.s;
+}
+
+TEST(StringCodes, AscAndChr) {
+  EXPECT_EQ(asc(""), 0);
+  EXPECT_EQ(asc("\xE9x"), 0xE9);
+  EXPECT_EQ(chr(300), std::string("\x2C"));
+  EXPECT_EQ(chr(0), std::string(1, '\0'));
+  EXPECT_EQ(dbcs_chr(300), std::string("\x01\x2C"));
+  EXPECT_EQ(dbcs_chr(-1), std::string("\xFF"));
+  EXPECT_EQ(dbcs_chr(0x8140), std::string("\x81\x40"));
+  EXPECT_EQ(dbcs_asc(single(), "\x82\xA0"), 0x82);
+  EXPECT_EQ(dbcs_asc(dbcs(), "\x82\xA0"), 0x82A0);
+  EXPECT_EQ(dbcs_asc(dbcs(), "\x82"), 0x82);  // a lone lead byte
+}
+
+TEST(StringCase, TitleCaseWalksWordsByCharacterTypes) {
+  struct Case { const char* in; const char* want; };
+  const Case cases[] = {
+      {"hello  wORLD", "Hello  World"},
+      {"(hello", "(hello"},
+      {"mcDONALD", "Mcdonald"},
+      {"a\tb", "A\tB"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(title_case(single(), c.in), c.want) << c.in;
+  // A lead byte in the last position ends the walk; the trail byte 'a' of a
+  // double-byte character is not a letter.
+  EXPECT_EQ(title_case(dbcs(), "ab\x82" "a cd\x82"), "Ab\x82" "a Cd\x82");
+  EXPECT_EQ(upper_case(dbcs(), "a\x82" "a"), "A\x82" "a");
+  EXPECT_EQ(lower_case(single(), "AbC"), "abc");
+}
+
+TEST(StringSearch, InStrFollowsItsPositionRules) {
+  struct Case { int32_t start; const char* s; const char* find; int32_t want; };
+  const Case cases[] = {
+      {1, "Hello", "LL", 3}, {4, "Hello", "l", 4},  {1, "Hello", "", 0},  {3, "Hello", "", 2},
+      {0, "Hello", "H", 1},  {-7, "Hello", "o", 5}, {6, "Hello", "o", 0}, {5, "Hello", "o", 5},
+      {1, "", "a", 0},       {1, "abc", "abcd", 0}, {1, "aXbXc", "x", 2}, {INT32_MAX, "abc", "c", 0},
+      // an empty find never gives a negative position
+      {0, "Hello", "", 0},   {INT32_MIN, "Hello", "", 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(in_str(single(), c.start, c.s, c.find), c.want) << c.start << " " << c.s << " " << c.find;
+}
+
+TEST(StringSearch, LongCaseInsensitiveSearchesAgreeWithTheShortPath) {
+  std::string hay(5000, 'a');
+  hay += "xyZZyq";
+  hay += std::string(100, 'b');
+  EXPECT_EQ(fold_search(single(), hay, "XYZZYQ", 0), 5000);
+  EXPECT_EQ(fold_search(single(), hay, "xyzzyq", 5001), -1);
+  EXPECT_EQ(fold_search(single(), hay, "AAAX", 0), 4997);
+  EXPECT_EQ(fold_search(single(), hay, "bbbb", 0), 5006);
+  EXPECT_EQ(fold_search(single(), hay, "!!", 0), -1);  // exact path
+}
+
+TEST(StringSearch, DbcsSearchMatchesOnlyOnCharacterBoundaries) {
+  const std::string s = "\x83" "A";
+  EXPECT_EQ(in_str(dbcs(), 1, s, "A"), 2);  // plain form: bytes
+  EXPECT_EQ(dbcs_in_str(dbcs(), 1, s, "A"), 0);
+  EXPECT_EQ(dbcs_in_str(dbcs(), 1, "\x82\xA0xyz", "Y"), 3);
+  EXPECT_EQ(dbcs_in_str(dbcs(), 3, "\x82\xA0xyx", "x"), 4);
+  EXPECT_EQ(dbcs_in_str(dbcs(), 9, "\x82\xA0xyx", "x"), 0);
+  EXPECT_EQ(dbcs_in_str(dbcs(), 3, "\x82\xA0xyx", ""), 2);
+  EXPECT_EQ(dbcs_in_str(single(), 1, s, "A"), 2);  // no lead bytes: the plain form
+}
+
+TEST(StringDbcs, PositionsCountCharacters) {
+  const std::string s = "a\x82\xA0" "b";
+  EXPECT_EQ(dbcs_length(dbcs(), s), 3);
+  EXPECT_EQ(dbcs_length(single(), s), 4);
+  EXPECT_EQ(dbcs_length(dbcs(), "ab\x82"), 3);  // a lead byte at the end counts alone
+  EXPECT_EQ(cut(s, dbcs_mid(dbcs(), s, 2, 1)), "\x82\xA0");
+  EXPECT_EQ(cut(s, dbcs_left(dbcs(), s, 2)), "a\x82\xA0");
+  EXPECT_EQ(cut(s, dbcs_right(dbcs(), s, 2)), "\x82\xA0" "b");
+  EXPECT_EQ(cut(s, dbcs_right(dbcs(), s, 3)), s);
+  EXPECT_EQ(cut(s, dbcs_right(dbcs(), s, 0)), "");
+  EXPECT_EQ(cut(s, dbcs_mid_to_end(dbcs(), s, 3)), "b");
+  EXPECT_EQ(cut(s, dbcs_mid_to_end(dbcs(), s, 4)), "");
+  EXPECT_EQ(cut(s, dbcs_mid(dbcs(), s, 0, 2)), "a");  // start below 1 shortens the window
+  EXPECT_EQ(cut(s, dbcs_mid(dbcs(), s, 2, INT32_MAX)), "\x82\xA0" "b");
+  EXPECT_EQ(cut(s, dbcs_mid(dbcs(), s, 5, 1)), "");
+  EXPECT_EQ(cut(s, dbcs_mid(single(), s, 2, 1)), "\x82");
+  EXPECT_EQ(dbcs_byte_position(dbcs(), s, 5), 6);  // behind the end
+  EXPECT_EQ(dbcs_byte_count(dbcs(), s, 5), 6);
+}
+
+TEST(StringEdit, ReplaceAndFields) {
+  std::string out;
+  EXPECT_TRUE(replace_all(single(), "aXbXc", "x", "--", out));
+  EXPECT_EQ(out, "a--b--c");
+  EXPECT_TRUE(replace_all(single(), "aaa", "a", "aa", out));
+  EXPECT_EQ(out, "aaaaaa");
+  EXPECT_TRUE(replace_all(single(), "abab", "AB", "", out));
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(replace_all(single(), "abc", "", "z", out));
+  EXPECT_FALSE(replace_all(single(), "abc", "q", "z", out));
+  EXPECT_TRUE(replace_first(single(), "aXbXc", "x", "--", out));
+  EXPECT_EQ(out, "a--bXc");
+  EXPECT_FALSE(replace_first(single(), "", "x", "--", out));
+  // The double-byte search does not match the trail byte 'A' of 0x83 0x41.
+  EXPECT_TRUE(replace_all(dbcs(), "\x83" "Aa", "a", "b", out));
+  EXPECT_EQ(out, "\x83" "Ab");
+
+  EXPECT_EQ(count_fields(single(), "a,b,,c,", ","), 5);
+  EXPECT_EQ(count_fields(single(), "", ","), 0);
+  EXPECT_EQ(count_fields(single(), "abc", ""), 1);
+  EXPECT_EQ(count_fields(single(), "aXXXa", "xx"), 2);  // non-overlapping
+  EXPECT_EQ(count_fields(dbcs(), "\x83" ",x,", ","), 2);  // 0x83 0x2C is one character
+
+  const std::string_view s = "a,b,,c";
+  struct Case { int32_t n; const char* want; };
+  for (const Case& c : {Case{1, "a"}, Case{2, "b"}, Case{3, ""}, Case{4, "c"}, Case{5, ""}, Case{0, ""},
+                        Case{-1, ""}, Case{INT32_MAX, ""}})
+    EXPECT_EQ(cut(s, nth_field(single(), s, ",", c.n)), c.want) << c.n;
+  EXPECT_EQ(cut("aSEPbsepc", nth_field(single(), "aSEPbsepc", "sep", 3)), "c");
+  EXPECT_EQ(nth_field(single(), "abc", "", 1), Span{});
+}
+
+TEST(StringCompare, BytesOrLocale) {
+  EXPECT_EQ(str_compare(single(), "a", "B", 0), 1);
+  EXPECT_EQ(str_compare(single(), "", "", 0), 0);
+  EXPECT_EQ(str_compare(single(), "", "a", 0), -1);
+  EXPECT_EQ(str_compare(single(), "ab", "a", 0), 1);
+  EXPECT_EQ(str_compare(single(), "\xE9", "z", 0), 1);  // unsigned bytes
+  EXPECT_EQ(str_compare(single(), "a", "b", 1), -1);
+}
+
+TEST(StringTrim, DropsWhiteSpace) {
+  struct Case { const char* in; const char* l; const char* r; const char* both; };
+  const Case cases[] = {
+      {" a ", "a ", " a", "a"},
+      {"   ", "", "", ""},
+      {"\t\r\nx y\n", "x y\n", "\t\r\nx y", "x y"},
+      {"", "", "", ""},
+      {"ab", "ab", "ab", "ab"},
+  };
+  for (const auto& c : cases) {
+    for (const CharTables* t : {&single(), &dbcs()}) {
+      EXPECT_EQ(cut(c.in, trim_left(*t, c.in)), c.l) << c.in;
+      EXPECT_EQ(cut(c.in, trim_right(*t, c.in)), c.r) << c.in;
+      EXPECT_EQ(cut(c.in, trim(*t, c.in)), c.both) << c.in;
+    }
+  }
+  // The double-byte space is a character of its own; a trail byte 0x20 is not a space.
+  const std::string wide = "\x81\x40" "a\x81\x20";
+  EXPECT_EQ(cut(wide, trim(dbcs(), wide)), "a\x81\x20");
+  EXPECT_EQ(cut(wide, trim(single(), wide)), "\x81\x40" "a\x81");
+}
+
+}  // namespace

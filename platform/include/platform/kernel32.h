@@ -54,6 +54,9 @@ void WINAPI SetLastError(DWORD code);
 // Text.
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 int WINAPI lstrlenA(LPCSTR s);
+
+// The program's entry point, defined by the runtime and called by main().
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 }
 
 // Linux only: the resources of a module are registered by the code that

@@ -13,4 +13,5 @@
 #include "platform/kernel32.h"
 #include "platform/user32.h"
 #include "platform/comctl32.h"
+#include "platform/winnls.h"
 #endif

@@ -101,3 +101,9 @@ typedef intptr_t (*FARPROC)();
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_INVALID_PARAMETER 87L
+
+// Window show commands.
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOW 5
+#define SW_SHOWDEFAULT 10

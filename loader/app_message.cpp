@@ -1,0 +1,21 @@
+#include "loader/app_message.h"
+
+#include <string>
+
+#include "entry_decls.h"
+#include "platform/win32.h"
+#include "values/string_record.h"
+
+namespace zq {
+
+void show_app_message(std::string_view text) {
+  std::string t(text);
+  MessageBoxA(nullptr, t.c_str(), "ZQ App", MB_OK);
+}
+
+namespace entry {
+// The character view: a NUL inside the string ends the text shown.
+void RuntimeMsgBox(StringRecord* s) { show_app_message(s ? s->text() : ""); }
+}  // namespace entry
+
+}  // namespace zq

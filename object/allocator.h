@@ -3,10 +3,20 @@
 // Invariants:
 // - Sizes up to 252 bytes (w = (size+3)/4 < 64 words) come from 64 free
 //   lists or the current 8192-byte chunk; larger sizes from the C heap.
+//   The class is computed without overflow for every int32_t size.
 // - Callers give the size back on release; small blocks never return to the
 //   C heap. All lists and counters change only inside one process-wide
-//   critical section, initialised by allocator_init() before anything else.
-// - Exhausted memory for a small block ends the process.
+//   critical section, initialised by allocator_init() (or, failing that, by
+//   the first allocation) before anything else.
+// - Exhausted memory ends the process, for small and large blocks alike:
+//   allocate() and allocate_zeroed() never return null for a size > 0.
+//   Only try_allocate() reports a failed large allocation as null, for the
+//   few callers that can report it (a block of a size the program chose).
+// - Marked blocks carry {size, 0xDEADBEEF} in front; a marked release whose
+//   marker is not 0xDEADBEEF (a second release, a foreign pointer) is counted
+//   in rejected_releases and NOT carried out.
+// - Under AddressSanitizer, released small blocks and the unused rest of
+//   each chunk are poisoned, so a use after release is reported.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,16 +24,31 @@
 namespace zq::mem {
 
 void allocator_init();                      // start-up step 3; idempotent
-void* allocate(int32_t size);               // null for size <= 0
+void* allocate(int32_t size);               // null for size <= 0; never null otherwise
+void* try_allocate(int32_t size);           // as allocate, but null when the heap is exhausted
 void release(void* block, int32_t size);    // null ignored
-void* allocate_zeroed(int32_t size);        // C heap, zero-filled
-void* marked_allocate(int32_t size);
-void marked_release(void* p);
+void* allocate_zeroed(int32_t size);        // zero-filled; give back with release(p, size)
+void* marked_allocate(int32_t size);        // null for size < 0
+void marked_release(void* p);               // null ignored
+
+// Called once, before the process ends for want of memory (the drawing in
+// progress is ended there). Null removes it.
+using OutOfMemoryHook = void (*)();
+void set_out_of_memory_hook(OutOfMemoryHook hook);
+constexpr unsigned kOutOfMemoryExitCode = 1;
+// Ends the process for want of memory: the hook, a message, kOutOfMemoryExitCode.
+// For callers whose size arithmetic leaves the int32_t range.
+[[noreturn]] void fail_out_of_memory(int64_t requested);
+
+constexpr int32_t kLargestSmallSize = 252;
+constexpr int32_t kChunkSize = 8192;
 
 struct AllocatorStats {
-  int64_t bytes_in_use;    // small blocks handed out and not given back
-  int64_t large_blocks;    // large blocks live
-  int64_t live_blocks;     // all blocks live (small and large)
+  int64_t bytes_in_use;       // small blocks handed out and not given back
+  int64_t large_blocks;       // large blocks live
+  int64_t live_blocks;        // all blocks live (small and large)
+  int64_t chunks;             // chunks taken from the C heap so far
+  int64_t rejected_releases;  // releases refused: bad marker, size <= 0
 };
 AllocatorStats allocator_stats();
 

@@ -20,6 +20,10 @@ namespace zq {
 void string_lock(StringRecord* s);
 void string_unlock(StringRecord* s);
 
+// Exact ordering of two NUL-terminated texts: unsigned bytes, no folding
+// (<0, 0, >0); null reads as the empty text.
+int compare_exact(const char* a, const char* b);
+
 class StringHandle {
  public:
   StringHandle() = default;                       // make empty
@@ -55,8 +59,13 @@ class StringHandle {
   const char* c_view() const;        // character view; never null
   const uint8_t* p_view() const;     // length-prefixed view; never null
   std::string_view view() const { return {c_view(), static_cast<size_t>(length())}; }
+  // Address of byte index (0-based) of a record this handle alone holds:
+  // copies a shared or literal record first. Null for an index outside
+  // 0 .. length-1.
   uint8_t* writable_byte(int32_t index);
 
+  // Parts: a result equal to the whole string shares its record; an empty
+  // result is null. Negative k reads as 0.
   StringHandle left(int32_t n) const;
   StringHandle tail(int32_t k) const;
   StringHandle middle(int32_t k, int32_t n) const;
@@ -67,6 +76,7 @@ class StringHandle {
   // Name comparison (values/name_compare.h).
   int compare_name(std::string_view other) const;
   bool equals_name(std::string_view other) const { return compare_name(other) == 0; }
+  int compare_name(const StringHandle& other) const { return compare_name(other.view()); }
 
  private:
   StringRecord* rec_ = nullptr;

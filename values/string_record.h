@@ -6,7 +6,11 @@
 // - chars points at the length byte; the text follows it and a NUL follows
 //   the text. The length byte is min(length, 255).
 // - capacity is length + 2 for records built at run time and equals length
-//   for literal records laid down in data1 (which are never freed).
+//   for literal records laid down in data1 (which are never freed). Only a
+//   record whose capacity is length + 2 is ever given back to the allocator,
+//   so an excess release of a literal cannot corrupt the heap.
+// - Counts change atomically: records are shared implicitly (literals,
+//   results that are an argument), also between threads.
 #pragma once
 #include <cstdint>
 
@@ -20,6 +24,20 @@ struct StringRecord {
 
   const char* text() const { return reinterpret_cast<const char*>(chars + 1); }
 };
+// A new record of that length with count 1, its length byte and final NUL
+// written and its text left to be filled; null for a length <= 0. Ends the
+// process when memory runs out (lengths near 2^31 included).
+StringRecord* string_new(int32_t length);
+
+// True for a record built at run time (capacity length + 2), false for a
+// literal laid down by the compiler.
+inline bool string_is_runtime(const StringRecord* s) { return s->capacity - 2 == s->length; }
+
+// The static empty views: a zero byte for the character view and a zero
+// length byte for the length-prefixed view.
+extern const uint8_t kEmptyCText[1];
+extern const uint8_t kEmptyPText[1];
+
 static_assert(sizeof(StringRecord) == 16, "string records are 16 bytes");
 static_assert(__builtin_offsetof(StringRecord, chars) == 4);
 static_assert(__builtin_offsetof(StringRecord, capacity) == 8);

@@ -1,0 +1,60 @@
+// The trace file behind lineTrace (see diagnostics.h).
+//
+// Invariants:
+// - g_trace.state moves once from untried to open or failed, under the lock.
+// - The file handle is never closed by the runtime: the process end closes
+//   it, and every line reaches the file at once (no buffering to lose).
+#include "object/diagnostics.h"
+
+#include <string>
+
+#include "entry_decls.h"
+#include "platform/win32.h"
+#include "values/string_handle.h"
+
+namespace zq::diag {
+namespace {
+
+enum class TraceState { Untried, Open, Failed };
+
+struct TraceFile {
+  TraceState state = TraceState::Untried;
+  HFILE file = HFILE_ERROR;
+};
+TraceFile g_trace;
+
+CRITICAL_SECTION* trace_section() {
+  static CRITICAL_SECTION* cs = [] {
+    static CRITICAL_SECTION storage;
+    InitializeCriticalSection(&storage);
+    return &storage;
+  }();
+  return cs;
+}
+
+}  // namespace
+
+void trace_line(std::string_view text) {
+  std::string line(text);
+  line.push_back('\r');
+  EnterCriticalSection(trace_section());
+  if (g_trace.state == TraceState::Untried) {
+    g_trace.file = _lcreat("trace.log", 0);
+    g_trace.state = g_trace.file == HFILE_ERROR ? TraceState::Failed : TraceState::Open;
+  }
+  if (g_trace.state == TraceState::Open) {
+    _lwrite(g_trace.file, line.data(), static_cast<UINT>(line.size()));
+  }
+  LeaveCriticalSection(trace_section());
+}
+
+}  // namespace zq::diag
+
+namespace zq::entry {
+
+void lineTrace(StringRecord* text) {
+  StringHandle h = StringHandle::adopt(text);
+  diag::trace_line(h.view());
+}
+
+}  // namespace zq::entry

@@ -1,0 +1,48 @@
+// String records: creation, reference counting and release.
+//
+// Invariants:
+// - A record built here has count 1, capacity length + 2, and two blocks
+//   from the small-block allocator: the 16-byte record and the buffer of
+//   capacity bytes (length byte, text, NUL).
+// - Counts change with atomic read-modify-write operations.
+// - The unlock that brings a count to 0 frees the buffer (capacity bytes)
+//   and then the record, but only for a record built at run time; a literal
+//   record is never handed to the allocator, whatever its count.
+#include "values/string_record.h"
+
+#include "object/allocator.h"
+#include "values/string_handle.h"
+
+namespace zq {
+
+const uint8_t kEmptyCText[1] = {0};
+const uint8_t kEmptyPText[1] = {0};
+
+StringRecord* string_new(int32_t length) {
+  if (length <= 0) return nullptr;
+  if (length > INT32_MAX - 2) mem::fail_out_of_memory(static_cast<int64_t>(length) + 2);
+  const int32_t capacity = length + 2;
+  auto* chars = static_cast<uint8_t*>(mem::allocate(capacity));
+  auto* s = static_cast<StringRecord*>(mem::allocate(sizeof(StringRecord)));
+  s->refcount = 1;
+  s->chars = chars;
+  s->capacity = capacity;
+  s->length = length;
+  chars[0] = static_cast<uint8_t>(length > 255 ? 255 : length);
+  chars[capacity - 1] = 0;
+  return s;
+}
+
+void string_lock(StringRecord* s) {
+  if (s) __atomic_add_fetch(&s->refcount, 1, __ATOMIC_RELAXED);
+}
+
+void string_unlock(StringRecord* s) {
+  if (!s) return;
+  if (__atomic_sub_fetch(&s->refcount, 1, __ATOMIC_ACQ_REL) != 0) return;
+  if (!string_is_runtime(s)) return;  // a literal: held by the program image
+  mem::release(s->chars, s->capacity);
+  mem::release(s, sizeof(StringRecord));
+}
+
+}  // namespace zq

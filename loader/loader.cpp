@@ -77,7 +77,3 @@ int start_runtime(HINSTANCE instance) {
 }
 
 }  // namespace zq
-
-// The Windows entry point. Its result is the process exit status: 0 when the
-// program ran, non-zero for every failure.
-extern "C" int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return zq::start_runtime(instance); }

@@ -125,17 +125,17 @@ TEST(Payload, PickleRecordDecidesBoundOrUnbound) {
       {"offset 0", zero, false, 0, 0},
       {"bound", bound, true, 0x1234, 0xFFFFFFFF},
   };
-  int module_tag = 0;
+  static int module_tags[8];
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto module = reinterpret_cast<HMODULE>(&module_tag + (&c - cases.data()) + 1);
+    auto module = reinterpret_cast<HMODULE>(&module_tags[&c - cases.data()]);
     platform::register_resource(module, "PICKLE", MAKEINTRESOURCEA(101), c.data.data(), 8);
     auto p = zq::read_pickle_record(module);
     EXPECT_EQ(p.bound, c.bound);
     EXPECT_EQ(p.payload_offset, c.payload);
     EXPECT_EQ(p.resource_offset, c.resources);
   }
-  EXPECT_FALSE(zq::read_pickle_record(reinterpret_cast<HMODULE>(&module_tag + 100)).bound) << "no resource: unbound";
+  EXPECT_FALSE(zq::read_pickle_record(reinterpret_cast<HMODULE>(&module_tags[7])).bound) << "no resource: unbound";
 }
 
 TEST(ResourceLocator, ItemsOfData3) {

@@ -117,8 +117,8 @@ void* take_small(int32_t w, int32_t size) {
   return block;
 }
 
-void* take_large(int32_t size) {
-  void* block = std::malloc(static_cast<size_t>(size));
+void* take_large(int32_t size, bool zeroed = false) {
+  void* block = zeroed ? std::calloc(1, static_cast<size_t>(size)) : std::malloc(static_cast<size_t>(size));
   if (!block) return nullptr;
   AllocatorLock lock;
   ++g_state.large_blocks;
@@ -174,8 +174,14 @@ void release(void* block, int32_t size) {
 }
 
 void* allocate_zeroed(int32_t size) {
-  void* block = allocate(size);
-  if (block) std::memset(block, 0, static_cast<size_t>(size));
+  if (size <= 0) return nullptr;
+  if (int32_t w = small_class(size)) {
+    void* block = take_small(w, size);
+    std::memset(block, 0, static_cast<size_t>(size));
+    return block;
+  }
+  void* block = take_large(size, true);  // the C heap's zeroed pages, untouched
+  if (!block) out_of_memory(size);
   return block;
 }
 

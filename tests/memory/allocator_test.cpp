@@ -1,0 +1,238 @@
+// The small-block allocator: size classes, reuse, chunks, accounting,
+// marked blocks, exhaustion, concurrency and poisoning.
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "object/allocator.h"
+#include "tests/memory/alloc_guard.h"
+
+// Exhaustion tests need a failed malloc to come back as null, also under
+// AddressSanitizer.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:detect_leaks=0"; }
+
+namespace zq::mem {
+namespace {
+
+using zq::testing::AllocGuard;
+
+TEST(Allocator, SizesOfOneClassShareBlocksAndNeighbourClassesDoNot) {
+  AllocGuard guard;
+  struct Case { int32_t first, second; bool same; };
+  const Case cases[] = {
+      {4, 1, true}, {4, 2, true}, {4, 3, true}, {1, 4, true},
+      {12, 9, true}, {12, 13, false}, {12, 8, false},
+      {252, 249, true}, {248, 252, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.first << " then " << c.second);
+    void* a = allocate(c.first);
+    release(a, c.first);
+    void* b = allocate(c.second);
+    EXPECT_EQ(a == b, c.same);
+    release(b, c.second);
+  }
+}
+
+TEST(Allocator, NonPositiveSizesGiveNullAndNullReleasesAreIgnored) {
+  AllocGuard guard;
+  EXPECT_EQ(allocate(0), nullptr);
+  EXPECT_EQ(allocate(-1), nullptr);
+  EXPECT_EQ(allocate(INT32_MIN), nullptr);
+  EXPECT_EQ(try_allocate(0), nullptr);
+  release(nullptr, 10);
+  release(nullptr, 1000);
+  marked_release(nullptr);
+}
+
+TEST(Allocator, CountsSmallBytesAndLargeBlocksSeparately) {
+  AllocGuard guard;
+  const AllocatorStats s0 = allocator_stats();
+  void* a = allocate(3);
+  void* b = allocate(252);
+  void* c = allocate(253);
+  void* d = allocate(100000);
+  const AllocatorStats s1 = allocator_stats();
+  EXPECT_EQ(s1.bytes_in_use - s0.bytes_in_use, 3 + 252);  // requested sizes, not rounded
+  EXPECT_EQ(s1.large_blocks - s0.large_blocks, 2);
+  EXPECT_EQ(s1.live_blocks - s0.live_blocks, 4);
+  std::memset(d, 0x5A, 100000);
+  release(c, 253);
+  release(d, 100000);
+  release(b, 252);
+  release(a, 3);
+}
+
+TEST(Allocator, RequestLargerThanTheChunkRestStartsANewChunk) {
+  AllocGuard guard;
+  // 248-byte blocks (62 words) are used by no other test of this binary, so
+  // they come from the chunk by pointer bump.
+  constexpr int32_t kSize = 248;
+  std::vector<void*> blocks;
+  auto take = [&] {
+    blocks.push_back(allocate(kSize));
+    return blocks.back();
+  };
+  int64_t chunks = allocator_stats().chunks;
+  while (true) {  // reach the start of a fresh chunk
+    take();
+    if (allocator_stats().chunks != chunks) break;
+  }
+  auto* start = static_cast<uint8_t*>(blocks.back());
+  chunks = allocator_stats().chunks;
+  int in_chunk = 1;
+  while (true) {
+    auto* p = static_cast<uint8_t*>(take());
+    if (allocator_stats().chunks != chunks) break;
+    EXPECT_EQ(p, start + in_chunk * kSize) << "blocks of a chunk follow each other";
+    ++in_chunk;
+  }
+  EXPECT_EQ(in_chunk, kChunkSize / kSize) << "the rest of " << kChunkSize % kSize << " bytes is abandoned";
+  for (void* p : blocks) release(p, kSize);
+}
+
+TEST(Allocator, ZeroedBlocksAreZeroEvenWhenReused) {
+  AllocGuard guard;
+  for (int32_t size : {16, 300}) {
+    void* a = allocate(size);
+    std::memset(a, 0xFF, static_cast<size_t>(size));
+    release(a, size);
+    auto* z = static_cast<uint8_t*>(allocate_zeroed(size));
+    for (int32_t i = 0; i < size; ++i) ASSERT_EQ(z[i], 0) << "size " << size << " byte " << i;
+    release(z, size);
+  }
+}
+
+TEST(Allocator, MarkedBlocksCarrySizeAndMarker) {
+  AllocGuard guard;
+  auto* p = static_cast<uint8_t*>(marked_allocate(10));
+  uint32_t head[2];
+  std::memcpy(head, p - 8, sizeof head);
+  EXPECT_EQ(head[0], 10u);
+  EXPECT_EQ(head[1], 0xDEADBEEFu);
+  std::memset(p, 0xAB, 10);
+  marked_release(p);
+  // The block sits on its free list now; its marker word reads 0xDEADDEAD.
+  void* q = marked_allocate(0);  // size 0 is a valid marked block of 8 bytes
+  ASSERT_NE(q, nullptr);
+  marked_release(q);
+}
+
+TEST(Allocator, SecondMarkedReleaseIsRefusedAndNotCarriedOut) {
+  AllocGuard guard;
+  void* p = marked_allocate(20);
+  marked_release(p);
+  const int64_t rejected = allocator_stats().rejected_releases;
+  marked_release(p);  // a double release: noted, not done
+  EXPECT_EQ(allocator_stats().rejected_releases, rejected + 1);
+  // Had it gone ahead, the block would sit on its free list twice and two
+  // later owners would share it.
+  void* a = marked_allocate(20);
+  void* b = marked_allocate(20);
+  EXPECT_NE(a, b);
+  marked_release(a);
+  marked_release(b);
+}
+
+TEST(Allocator, ReleaseWithANonPositiveSizeIsRefused) {
+  AllocGuard guard;
+  void* p = allocate(8);
+  const int64_t rejected = allocator_stats().rejected_releases;
+  release(p, 0);
+  release(p, -4);
+  EXPECT_EQ(allocator_stats().rejected_releases, rejected + 2);
+  release(p, 8);
+}
+
+// Sizes near 2^31: a 32-bit address space holds at most one such block, so
+// the second request of each pair cannot be met.
+constexpr int32_t kHuge = INT32_MAX - 2;  // also: (size + 3) must not wrap into a small class
+
+TEST(Allocator, TryAllocateReportsExhaustionAsNull) {
+  AllocGuard guard;
+  std::vector<void*> got;
+  void* p;
+  while (got.size() < 3 && (p = try_allocate(kHuge)) != nullptr) got.push_back(p);
+  EXPECT_LT(got.size(), 3u) << "three blocks of 2 GiB in a 32-bit process";
+  for (void* q : got) release(q, kHuge);
+}
+
+TEST(AllocatorDeathTest, ExhaustionEndsTheProcessWithAMessageInsteadOfReturningNull) {
+  const auto code = ::testing::ExitedWithCode(kOutOfMemoryExitCode);
+  EXPECT_EXIT({ for (int i = 0; i < 3; ++i) allocate(kHuge); }, code, "Out of memory");
+  EXPECT_EXIT({ for (int i = 0; i < 3; ++i) allocate_zeroed(kHuge); }, code, "Out of memory");
+  // size + 8 would wrap around to a negative size
+  EXPECT_EXIT(marked_allocate(INT32_MAX - 3), code, "Out of memory");
+}
+
+TEST(AllocatorDeathTest, ExhaustionRunsTheHookFirst) {
+  EXPECT_EXIT(
+      {
+        set_out_of_memory_hook([] { std::fputs("drawing ended\n", stderr); });
+        for (int i = 0; i < 3; ++i) allocate(kHuge);
+      },
+      ::testing::ExitedWithCode(kOutOfMemoryExitCode), "drawing ended(.|\n)*Out of memory");
+}
+
+TEST(Allocator, ThreadsNeverShareABlock) {
+  AllocGuard guard;
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20000;
+  auto worker = [](uint8_t tag, uint32_t seed) {
+    std::mt19937 rng(seed);
+    struct Held { uint8_t* p; int32_t size; };
+    std::vector<Held> held;
+    for (int i = 0; i < kRounds; ++i) {
+      if (held.size() < 64 && (held.empty() || rng() % 3 != 0)) {
+        int32_t size = 1 + static_cast<int32_t>(rng() % (rng() % 16 == 0 ? 600 : 252));
+        auto* p = static_cast<uint8_t*>(allocate(size));
+        std::memset(p, tag, static_cast<size_t>(size));
+        held.push_back({p, size});
+      } else {
+        size_t k = rng() % held.size();
+        Held h = held[k];
+        for (int32_t j = 0; j < h.size; ++j) {
+          if (h.p[j] != tag) {
+            ADD_FAILURE() << "block written by another thread";
+            break;
+          }
+        }
+        release(h.p, h.size);
+        held[k] = held.back();
+        held.pop_back();
+      }
+    }
+    for (const Held& h : held) release(h.p, h.size);
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back(worker, static_cast<uint8_t>(0x10 + t), 1234u + t);
+  for (auto& t : threads) t.join();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(AllocatorDeathTest, UseOfAReleasedSmallBlockIsReported) {
+  EXPECT_DEATH(
+      {
+        auto* p = static_cast<volatile uint8_t*>(allocate(16));
+        release(const_cast<uint8_t*>(p), 16);
+        p[4] = 1;
+      },
+      "use-after-poison");
+}
+
+TEST(AllocatorDeathTest, BytesBeyondTheRequestedSizeAreNotAddressable) {
+  EXPECT_DEATH(
+      {
+        auto* p = static_cast<volatile uint8_t*>(allocate(10));
+        p[15] = 1;
+      },
+      "use-after-poison");
+}
+#endif
+
+}  // namespace
+}  // namespace zq::mem

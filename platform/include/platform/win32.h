@@ -14,4 +14,6 @@
 #include "platform/user32.h"
 #include "platform/comctl32.h"
 #include "platform/winnls.h"
+#include "platform/winuser_class.h"
+#include "platform/ole32.h"
 #endif

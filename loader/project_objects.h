@@ -1,0 +1,39 @@
+// The project objects: what runtime initialisation makes from the project
+// objects list, numbered from 1 by list position.
+//
+// Invariants:
+// - The table has m + 1 slots; slot 0 is always empty. Each filled slot owns
+//   one reference to its object for the life of the process.
+// - Entries are read only inside data1; a damaged entry is an error value.
+// - Kinds 1, 3 and 6 to 10 fill slot i + 1; kinds 2, 4 and 5 fill none;
+//   unknown kinds are skipped.
+// - The value v of kinds 1, 3 and 6 to 8 goes into the object's first field
+//   after the base fields.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "loader/project_image.h"
+#include "loader/project_settings.h"
+#include "loader/result.h"
+#include "object/object_handle.h"
+#include "platform/win32.h"
+
+namespace zq {
+
+struct ProjectObjects {
+  std::vector<ObjectHandle> slots;  // slot 0 empty
+  bool has_settings = false;
+  AppSettings settings;
+};
+
+Result<ProjectObjects> make_project_objects(const ProgramImage& image, uint32_t list_address,
+                                            HINSTANCE instance);
+
+// The process-wide table (set once by RuntimeInit).
+void set_project_objects(std::vector<ObjectHandle> slots);
+// The object with that number, borrowed; null for 0, an empty slot or a
+// number outside the table.
+Object* project_object(int32_t index);
+
+}  // namespace zq

@@ -1,0 +1,75 @@
+// Creation, reference counting and destruction of objects; the live list.
+//
+// Invariants: see object_lifecycle.h. The live list and counts are plain
+// data changed on the first thread (the language's threads synchronise
+// through their own objects); the allocator serialises the blocks.
+#include "object/object_lifecycle.h"
+
+#include <cstring>
+#include <vector>
+
+#include "loader/abi/boundary.h"
+#include "object/allocator.h"
+#include "object/fatal.h"
+
+namespace zq {
+namespace {
+Object* g_live_head = nullptr;
+
+void call_lifecycle(Code code, Object* o, ClassRecord* k) {
+  abi::call_compiled(code, {abi::word(o), abi::word(k)});
+}
+}  // namespace
+
+int32_t instance_block_size(const ClassRecord* c) {
+  int32_t size = c->instance_size < kObjectHeaderSize ? kObjectHeaderSize : c->instance_size;
+  return (size + 3) & ~3;
+}
+
+Object* create_instance(ClassRecord* c) {
+  int32_t size = instance_block_size(c);
+  auto* o = static_cast<Object*>(mem::allocate(size));
+  if (!o) fatal_out_of_memory();
+  std::memset(o, 0, static_cast<size_t>(size));
+  o->refcount = 1;
+  o->cls = c;
+
+  // Constructors from the root of the chain down to c.
+  std::vector<ClassRecord*> chain;
+  for (ClassRecord* k = c; k; k = k->super) chain.push_back(k);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if ((*it)->constructor) call_lifecycle((*it)->constructor, o, *it);
+  }
+
+  o->prev = nullptr;
+  o->next = g_live_head;
+  if (g_live_head) g_live_head->prev = o;
+  g_live_head = o;
+  return o;
+}
+
+void unlock_object(Object* o) {
+  if (!o) return;
+  if (o->refcount-- != 1) return;
+
+  o->refcount = kDestroyingCount;
+  for (ClassRecord* k = o->cls; k; k = k->super) {
+    if (k->destructor) call_lifecycle(k->destructor, o, k);
+  }
+
+  if (o->prev) o->prev->next = o->next;
+  else if (g_live_head == o) g_live_head = o->next;
+  if (o->next) o->next->prev = o->prev;
+  o->prev = o->next = nullptr;
+  mem::release(o, instance_block_size(o->cls));
+}
+
+Object* live_objects_head() { return g_live_head; }
+
+int32_t live_object_count() {
+  int32_t n = 0;
+  for (Object* o = g_live_head; o; o = o->next) ++n;
+  return n;
+}
+
+}  // namespace zq

@@ -1,10 +1,10 @@
-// The string function algorithms over byte views, with a small stand-in for
-// the system text services: ASCII case and spaces, optionally with the lead
-// bytes of a double-byte code page (0x81-0x9F, 0xE0-0xFC).
+// The string function algorithms over byte views, on the Win32 layer's text
+// services for code page 1252 and, for the double-byte forms, code page 932.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/codepage.h"
 #include "values/string_functions.h"
 
 namespace {
@@ -12,41 +12,35 @@ namespace {
 using namespace zq;
 using namespace zq::strfn;
 
-class AsciiServices final : public TextServices {
+// The system text services with the layer switched to one code page for the
+// duration of each call.
+class CodePageServices final : public TextServices {
+  static const TextServices& sys() { return system_text_services(); }
+  template <typename F>
+  auto with(F f) const {
+    const UINT old = platform::ansi_code_page();
+    platform::set_ansi_code_page(cp_);
+    auto r = f();
+    platform::set_ansi_code_page(old);
+    return r;
+  }
+  UINT cp_;
+
  public:
-  explicit AsciiServices(bool dbcs) : dbcs_(dbcs) {}
-  bool is_lead_byte(uint8_t b) const override {
-    return dbcs_ && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC));
-  }
+  explicit CodePageServices(UINT cp) : cp_(cp) {}
+  bool is_lead_byte(uint8_t b) const override { return with([&] { return sys().is_lead_byte(b); }); }
   uint16_t char_type(const char* p, int n) const override {
-    if (n == 2) return (uint8_t(p[0]) == 0x81 && uint8_t(p[1]) == 0x40) ? kTypeSpace : 0;
-    const char c = p[0];
-    if (c == ' ' || c == '\t') return kTypeSpace | kTypeBlank;
-    if (c == '\n' || c == '\r' || c == '\v' || c == '\f') return kTypeSpace;
-    if (c >= 'A' && c <= 'Z') return kTypeUpper;
-    return 0;
+    return with([&] { return sys().char_type(p, n); });
   }
-  void to_upper(char* p, int n) const override { map(p, n, 'a', 'z', -32); }
-  void to_lower(char* p, int n) const override { map(p, n, 'A', 'Z', 32); }
-  int compare(uint32_t, std::string_view a, std::string_view b) const override {
-    const int c = a.compare(b);
-    return c < 0 ? -1 : c > 0;
+  void to_upper(char* p, int n) const override { with([&] { sys().to_upper(p, n); return 0; }); }
+  void to_lower(char* p, int n) const override { with([&] { sys().to_lower(p, n); return 0; }); }
+  int compare(uint32_t flags, std::string_view a, std::string_view b) const override {
+    return with([&] { return sys().compare(flags, a, b); });
   }
 
- private:
-  void map(char* p, int n, char lo, char hi, int delta) const {
-    for (int i = 0; i < n; ++i) {
-      if (is_lead_byte(uint8_t(p[i])) && i + 1 < n) {
-        ++i;  // trail bytes keep their value
-      } else if (p[i] >= lo && p[i] <= hi) {
-        p[i] = char(p[i] + delta);
-      }
-    }
-  }
-  bool dbcs_;
 };
 
-const AsciiServices kSingle(false), kDouble(true);
+const CodePageServices kSingle(1252), kDouble(932);
 const CharTables& single() {
   static const CharTables t(kSingle);
   return t;
@@ -113,7 +107,8 @@ TEST(StringCase, TitleCaseWalksWordsByCharacterTypes) {
   // double-byte character is not a letter.
   EXPECT_EQ(title_case(dbcs(), "ab\x82" "a cd\x82"), "Ab\x82" "a Cd\x82");
   EXPECT_EQ(upper_case(dbcs(), "a\x82" "a"), "A\x82" "a");
-  EXPECT_EQ(lower_case(single(), "AbC"), "abc");
+  EXPECT_EQ(lower_case(single(), "AbC\xC9"), "abc\xE9");
+  EXPECT_EQ(title_case(single(), "\xE9T\xC9"), "\xC9t\xE9");
 }
 
 TEST(StringSearch, InStrFollowsItsPositionRules) {
@@ -210,6 +205,7 @@ TEST(StringCompare, BytesOrLocale) {
   EXPECT_EQ(str_compare(single(), "ab", "a", 0), 1);
   EXPECT_EQ(str_compare(single(), "\xE9", "z", 0), 1);  // unsigned bytes
   EXPECT_EQ(str_compare(single(), "a", "b", 1), -1);
+  EXPECT_EQ(str_compare(single(), "a", "B", 1), -1);  // the locale puts letters together
 }
 
 TEST(StringTrim, DropsWhiteSpace) {
@@ -232,6 +228,7 @@ TEST(StringTrim, DropsWhiteSpace) {
   const std::string wide = "\x81\x40" "a\x81\x20";
   EXPECT_EQ(cut(wide, trim(dbcs(), wide)), "a\x81\x20");
   EXPECT_EQ(cut(wide, trim(single(), wide)), "\x81\x40" "a\x81");
+  EXPECT_EQ(cut("\xA0x\xA0", trim(single(), "\xA0x\xA0")), "x");  // no-break space is a blank
 }
 
 }  // namespace

@@ -48,6 +48,22 @@ class InspectTest(zqtest.ToolTest):
         self.assertIn("note: code2+0x18: byte 0x09 is no record kind; the runtime skips it", report)
         self.assertIn("0x1234  ignored (no command) at data1+0x18", report)
 
+    def test_import_names_checked_against_the_entry_list(self):
+        table = self.write(self.path("entries.list"),
+                           b"# rows\nRuntimeMsgBox   void str\nRuntimeBeep   ?\n")
+        obj = self.assemble(".text\nzq_main: call runtimemsgbox\ncall RuntimeBeep\n"
+                            "call NoSuchRoutine\ncall lib\nret\n")
+        out = self.path("out")
+        proc = self.run_tool("convert", obj, "-o", out, "--entries", table, "--import", "lib=!Xl!f")
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertEqual(proc.stderr.splitlines(), [
+            "zqpayload: warning: import 'RuntimeBeep': its routine is not implemented yet "
+            "(the row's stub ends the program)",
+            "zqpayload: warning: import 'NoSuchRoutine': no runtime entry row carries this name"])
+        report = self.tool_ok("inspect", out, "--entries", table)
+        self.assertEqual(report.count("      note: "), 2)
+        self.assertIn("      note: no runtime entry row carries this name\n", report)
+
     def test_malformed_payloads(self):
         code1 = self.b["code1"]
         loop = bytearray(code1)

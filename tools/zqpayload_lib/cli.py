@@ -12,7 +12,7 @@ import sys
 
 from . import bind as bind_mod
 from . import convert as convert_mod
-from . import inspect_payload, payload, resources
+from . import entries, inspect_payload, payload, resources
 from .errors import ToolError
 
 
@@ -43,6 +43,11 @@ def cmd_convert(args):
     for path in args.objects:
         conv.add_object(path, _read(path))
     result = conv.run()
+    table = entries.EntryTable.load(args.entries)
+    for name, _sites in result.imports if table else []:
+        problem = table.describe(name)
+        if problem:
+            print("zqpayload: warning: import '%s': %s" % (name, problem), file=sys.stderr)
     try:
         result.blocks.write_folder(args.output)
     except OSError as e:
@@ -68,7 +73,7 @@ def cmd_bind(args):
 
 
 def cmd_inspect(args):
-    inspect_payload.Inspector(print).report(args.input)
+    inspect_payload.Inspector(print, entries.EntryTable.load(args.entries)).report(args.input)
     return 0
 
 
@@ -92,6 +97,9 @@ def parser():
     c.add_argument("--imports", action="append", metavar="FILE",
                    help="file of SYMBOL=NAME lines")
     c.add_argument("--map", help="write symbol positions and import sites to FILE")
+    c.add_argument("--entries", metavar="FILE",
+                   help="runtime entry list to check import names against "
+                        "(default: loader/entries.list of this source tree, when present)")
     c.set_defaults(run=cmd_convert)
 
     b = sub.add_parser("bind", help="runtime + payload -> standalone executable")
@@ -104,6 +112,7 @@ def parser():
 
     i = sub.add_parser("inspect", help="print a payload readably")
     i.add_argument("input", help="folder of .dat files, payload file or bound executable")
+    i.add_argument("--entries", metavar="FILE", help="runtime entry list to check import names against")
     i.set_defaults(run=cmd_inspect)
 
     r = sub.add_parser("resources", help="build a resource section from item files")

@@ -48,8 +48,9 @@ def load_any(path):
 
 
 class Inspector:
-    def __init__(self, write):
+    def __init__(self, write, entry_table=None):
         self.write = write
+        self.entry_table = entry_table
 
     def report(self, path):
         blocks, what, res_info = load_any(path)
@@ -88,6 +89,9 @@ class Inspector:
                                           linkrec.name_form(r.name)))
             if sites:
                 w("      sites: " + ", ".join("0x%x%s" % (s, op) for s, op in zip(sites, ops)))
+            problem = self.entry_table.describe(r.name) if self.entry_table else None
+            if problem:
+                w("      note: %s" % problem)
         w("relocation records: %d" % len(relocs))
         for r in relocs:
             if r.target + 4 > len(code1):

@@ -20,7 +20,13 @@ CharTables::CharTables(const TextServices& services) : services_(&services) {
   }
   std::array<int, 256> folded_from{};
   for (int i = 0; i < 256; ++i) ++folded_from[upper_[i]];
-  for (int i = 0; i < 256; ++i) caseless_[i] = folded_from[upper_[i]] == 1 ? 1 : 0;
+  for (int i = 0; i < 256; ++i) {
+    caseless_[i] = folded_from[upper_[i]] == 1 ? 1 : 0;
+    partner_[i] = static_cast<int16_t>(folded_from[upper_[i]] <= 2 ? i : kNoPartner);
+    for (int j = 0; j < 256 && folded_from[upper_[i]] == 2; ++j) {
+      if (j != i && upper_[j] == upper_[i]) partner_[i] = static_cast<int16_t>(j);
+    }
+  }
 }
 
 }  // namespace zq

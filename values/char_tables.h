@@ -48,6 +48,10 @@ class CharTables {
   // True when no other byte folds onto what b folds onto, so b can be
   // matched exactly by a case-insensitive search.
   bool caseless(uint8_t b) const { return caseless_[b] != 0; }
+  // When at most two bytes fold onto what b folds onto: the other one (or b
+  // itself), so a search can scan for both at once. Else kNoPartner.
+  static constexpr int kNoPartner = -1;
+  int fold_partner(uint8_t b) const { return partner_[b]; }
   const uint8_t* upper_map() const { return upper_.data(); }
 
  private:
@@ -57,6 +61,7 @@ class CharTables {
   std::array<uint8_t, 256> upper_{};
   std::array<uint8_t, 256> blank_{};
   std::array<uint8_t, 256> caseless_{};
+  std::array<int16_t, 256> partner_{};
 };
 
 // The services of the Win32 layer for the system code page.

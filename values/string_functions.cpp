@@ -10,8 +10,10 @@
 #include "values/string_functions.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zq::strfn {
 namespace {
@@ -177,40 +179,95 @@ std::string title_case(const CharTables& t, std::string_view s) {
 
 // ---- searching -----------------------------------------------------------
 
-int64_t fold_search(const CharTables& t, std::string_view s, std::string_view find, int64_t from) {
-  const int64_t n = size_of(s), m = size_of(find);
-  if (from < 0) from = 0;
-  if (m == 0 || from > n - m) return -1;
-  const auto* hay = reinterpret_cast<const uint8_t*>(s.data());
-  const auto* needle = reinterpret_cast<const uint8_t*>(find.data());
+namespace {
 
-  bool exact = true;
-  for (int64_t i = 0; i < m && exact; ++i) exact = t.caseless(needle[i]);
-  if (exact) {
-    const size_t p = s.find(find, static_cast<size_t>(from));
-    return p == std::string_view::npos ? -1 : static_cast<int64_t>(p);
+// The first byte in [p, end) equal to a or b, or end.
+const uint8_t* scan_either(const uint8_t* p, const uint8_t* end, uint8_t a, uint8_t b) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+  while (end - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
   }
+#endif
+  for (; p < end; ++p) {
+    if (*p == a || *p == b) return p;
+  }
+  return end;
+}
 
-  const uint8_t* map = t.upper_map();
-  if (m < 4 || n - from < 64) {
-    const uint8_t first = map[needle[0]];
-    for (int64_t p = from; p <= n - m; ++p) {
-      if (map[hay[p]] == first && fold_equal(map, hay + p + 1, needle + 1, static_cast<size_t>(m - 1)))
-        return p;
+// Occurrences of c in s, or, when count > 0, the index just behind the
+// count-th occurrence (-1 when there are fewer); counts 16 bytes at a time.
+int64_t count_byte(std::string_view s, uint8_t c, int64_t count) {
+  const auto* base = reinterpret_cast<const uint8_t*>(s.data());
+  const uint8_t* p = base;
+  const uint8_t* const end = base + s.size();
+  int64_t seen = 0;
+#if defined(__SSE2__)
+  const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
+  for (; end - p >= 16; p += 16) {
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), vc)));
+    const int in_block = __builtin_popcount(mask);
+    if (count > 0 && seen + in_block >= count) {
+      for (int64_t k = seen + 1; k < count; ++k) mask &= mask - 1;
+      return (p - base) + __builtin_ctz(mask) + 1;
+    }
+    seen += in_block;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == c && ++seen == count) return (p - base) + 1;
+  }
+  return count > 0 ? -1 : seen;
+}
+
+}  // namespace
+
+FoldNeedle::FoldNeedle(const CharTables& t, std::string_view find) : map_(t.upper_map()), find_(find) {
+  if (find.empty()) return;
+  for (char c : find) exact_ = exact_ && t.caseless(static_cast<uint8_t>(c));
+  first_ = static_cast<uint8_t>(find[0]);
+  const int partner = t.fold_partner(first_);
+  scannable_ = exact_ || partner != CharTables::kNoPartner;
+  other_ = exact_ || !scannable_ ? first_ : static_cast<uint8_t>(partner);
+}
+
+int64_t FoldNeedle::search(std::string_view s, int64_t from) const {
+  const size_t n = s.size(), m = find_.size();
+  if (from < 0) from = 0;
+  if (m == 0 || m > n || static_cast<uint64_t>(from) > n - m) return -1;
+  const auto* hay = reinterpret_cast<const uint8_t*>(s.data());
+  const auto* needle = reinterpret_cast<const uint8_t*>(find_.data());
+  const uint8_t* const last = hay + (n - m);  // the last place a match can begin
+
+  if (scannable_) {
+    // Candidates are the bytes that match the first byte of find.
+    for (const uint8_t* p = hay + from; p <= last; ++p) {
+      if (first_ == other_) {
+        p = static_cast<const uint8_t*>(std::memchr(p, first_, static_cast<size_t>(last + 1 - p)));
+        if (!p) break;
+      } else {
+        p = scan_either(p, last + 1, first_, other_);
+        if (p > last) break;
+      }
+      if (exact_ ? std::memcmp(p + 1, needle + 1, m - 1) == 0 : fold_equal(map_, p + 1, needle + 1, m - 1))
+        return p - hay;
     }
     return -1;
   }
-  // Horspool over folded bytes.
-  std::array<int64_t, 256> shift;
-  shift.fill(m);
-  for (int64_t i = 0; i + 1 < m; ++i) shift[map[needle[i]]] = m - 1 - i;
-  const uint8_t last = map[needle[m - 1]];
-  for (int64_t p = from; p <= n - m;) {
-    const uint8_t c = map[hay[p + m - 1]];
-    if (c == last && fold_equal(map, hay + p, needle, static_cast<size_t>(m - 1))) return p;
-    p += shift[c];
+  const uint8_t folded = map_[first_];
+  for (const uint8_t* p = hay + from; p <= last; ++p) {
+    if (map_[*p] == folded && fold_equal(map_, p + 1, needle + 1, m - 1)) return p - hay;
   }
   return -1;
+}
+
+int64_t fold_search(const CharTables& t, std::string_view s, std::string_view find, int64_t from) {
+  return FoldNeedle(t, find).search(s, from);
 }
 
 int32_t in_str(const CharTables& t, int32_t start, std::string_view s, std::string_view find) {
@@ -249,7 +306,7 @@ int32_t dbcs_in_str(const CharTables& t, int32_t start, std::string_view s, std:
 }
 
 FindStep::FindStep(const CharTables& t, std::string_view s, std::string_view find)
-    : t_(t), s_(s), find_(find) {
+    : t_(t), s_(s), find_(find), needle_(t, find) {
   if (t.dbcs() && !s.empty() && !find.empty()) {
     upper_s_ = upper_case(t, s);
     upper_find_ = upper_case(t, find);
@@ -259,7 +316,7 @@ FindStep::FindStep(const CharTables& t, std::string_view s, std::string_view fin
 int64_t FindStep::next(int64_t k) const {
   if (s_.empty() || find_.empty() || k < 0 || k >= size_of(s_)) return -1;
   if (t_.dbcs()) return dbcs_search(t_, upper_s_, upper_find_, k);
-  return fold_search(t_, s_, find_, k);
+  return needle_.search(s_, k);
 }
 
 int32_t str_compare(const CharTables& t, std::string_view a, std::string_view b, int32_t mode) {
@@ -304,6 +361,10 @@ bool replace_all(const CharTables& t, std::string_view s, std::string_view find,
 int32_t count_fields(const CharTables& t, std::string_view s, std::string_view delimiter) {
   if (s.empty()) return 0;
   if (delimiter.empty()) return 1;
+  if (!t.dbcs()) {
+    const int c = FoldNeedle(t, delimiter).single_byte();
+    if (c >= 0) return static_cast<int32_t>(std::min<int64_t>(count_byte(s, static_cast<uint8_t>(c), 0) + 1, INT32_MAX));
+  }
   const FindStep step(t, s, delimiter);
   int32_t fields = 1;
   for (int64_t p = step.next(0); p >= 0; p = step.next(p + size_of(delimiter))) ++fields;
@@ -312,6 +373,15 @@ int32_t count_fields(const CharTables& t, std::string_view s, std::string_view d
 
 Span nth_field(const CharTables& t, std::string_view s, std::string_view delimiter, int32_t n) {
   if (s.empty() || delimiter.empty() || n <= 0) return {};
+  if (!t.dbcs()) {
+    const int c = FoldNeedle(t, delimiter).single_byte();
+    if (c >= 0) {
+      const int64_t from = n == 1 ? 0 : count_byte(s, static_cast<uint8_t>(c), n - 1);
+      if (from < 0) return {};
+      const void* end = std::memchr(s.data() + from, c, s.size() - static_cast<size_t>(from));
+      return {from, (end ? static_cast<const char*>(end) - s.data() : size_of(s)) - from};
+    }
+  }
   const FindStep step(t, s, delimiter);
   int64_t field_start = 0;
   for (int32_t i = 1;; ++i) {

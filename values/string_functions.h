@@ -62,8 +62,24 @@ std::string lower_case(const CharTables& t, std::string_view s);
 std::string title_case(const CharTables& t, std::string_view s);
 
 // ---- searching -----------------------------------------------------------
-// Case-insensitive search through an upper-case map: 0-based index of the
-// first match at or after from, or -1.
+// A find string prepared for case-insensitive search through the tables'
+// upper-case map; search() gives the 0-based index of the first match at or
+// after from, or -1. The find text must outlive the needle.
+class FoldNeedle {
+ public:
+  FoldNeedle(const CharTables& t, std::string_view find);
+  int64_t search(std::string_view s, int64_t from) const;
+  // The byte of a one-byte find that matches only itself, else -1.
+  int single_byte() const { return find_.size() == 1 && exact_ ? first_ : -1; }
+
+ private:
+  const uint8_t* map_;
+  std::string_view find_;
+  bool exact_ = true;       // every byte of find matches only itself
+  bool scannable_ = false;  // at most two bytes match the first byte of find
+  uint8_t first_ = 0, other_ = 0;
+};
+
 int64_t fold_search(const CharTables& t, std::string_view s, std::string_view find, int64_t from);
 
 int32_t in_str(const CharTables& t, int32_t start, std::string_view s, std::string_view find);
@@ -81,6 +97,7 @@ class FindStep {
  private:
   const CharTables& t_;
   std::string_view s_, find_;
+  FoldNeedle needle_;
   std::string upper_s_, upper_find_;  // DBCS only
 };
 

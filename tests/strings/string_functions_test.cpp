@@ -196,6 +196,23 @@ TEST(StringEdit, ReplaceAndFields) {
     EXPECT_EQ(cut(s, nth_field(single(), s, ",", c.n)), c.want) << c.n;
   EXPECT_EQ(cut("aSEPbsepc", nth_field(single(), "aSEPbsepc", "sep", 3)), "c");
   EXPECT_EQ(nth_field(single(), "abc", "", 1), Span{});
+  EXPECT_EQ(cut("aXbxc", nth_field(single(), "aXbxc", "x", 3)), "c");
+}
+
+// Long texts take the block-wise paths; they must agree with the field rules.
+TEST(StringEdit, FieldsOfLongTexts) {
+  std::string s;
+  for (int i = 0; i < 300; ++i) s += "f" + std::to_string(i) + ";";
+  EXPECT_EQ(count_fields(single(), s, ";"), 301);
+  for (int n : {1, 2, 16, 17, 100, 299, 300})
+    EXPECT_EQ(cut(s, nth_field(single(), s, ";", n)), "f" + std::to_string(n - 1)) << n;
+  EXPECT_EQ(cut(s, nth_field(single(), s, ";", 301)), "");
+  EXPECT_EQ(cut(s, nth_field(single(), s, ";", 302)), "");
+  EXPECT_EQ(cut(s, nth_field(dbcs(), s, ";", 17)), "f16");
+  std::string out;
+  ASSERT_TRUE(replace_all(single(), s, "F1", "g", out));
+  EXPECT_EQ(out.substr(0, 24), "f0;g;f2;f3;f4;f5;f6;f7;f");
+  EXPECT_EQ(count_fields(single(), out, "G"), 1 + 1 + 10 + 100);
 }
 
 TEST(StringCompare, BytesOrLocale) {

@@ -9,6 +9,11 @@
 // - Under AddressSanitizer a block is addressable exactly while it is handed
 //   out (its requested bytes); the allocator itself unpoisons a free block
 //   before reading its link and poisons it after writing the link.
+// - In those (test) builds the allocator also knows the size of every live
+//   small block and ends the process with a report when a release names a
+//   block that is not live (a second release, a literal, a foreign pointer)
+//   or gives a size other than the one asked for: such a release would
+//   corrupt a free list. The C heap checks large blocks itself.
 #include "object/allocator.h"
 
 #include <cstdio>
@@ -19,6 +24,9 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+
+#include <unordered_map>
+#define ZQ_CHECK_RELEASES 1
 #define ZQ_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define ZQ_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
 #define ZQ_NO_ASAN __attribute__((no_sanitize_address))
@@ -49,6 +57,35 @@ struct State {
 };
 
 State g_state;
+
+#if ZQ_CHECK_RELEASES
+// Live small blocks and their requested sizes; touched under the lock only.
+// Never destroyed, so that releases during process exit still find it.
+std::unordered_map<const void*, int32_t>& live_sizes() {
+  static auto* map = new std::unordered_map<const void*, int32_t>();
+  return *map;
+}
+
+void note_taken(const void* block, int32_t size) { live_sizes()[block] = size; }
+
+void check_release(const void* block, int32_t size) {
+  auto it = live_sizes().find(block);
+  if (it == live_sizes().end()) {
+    std::fprintf(stderr, "Allocator: release of %p (%d bytes), which is not a live block: released twice, "
+                 "never allocated here, or a literal\n", block, size);
+    std::abort();
+  }
+  if (it->second != size) {
+    std::fprintf(stderr, "Allocator: release of %p with size %d; it was allocated with size %d\n", block, size,
+                 it->second);
+    std::abort();
+  }
+  live_sizes().erase(it);
+}
+#else
+inline void note_taken(const void*, int32_t) {}
+inline void check_release(const void*, int32_t) {}
+#endif
 
 // The process-wide lock; created on first use so that no allocation can run
 // ahead of it, whatever the order of static initialisation.
@@ -112,6 +149,7 @@ void* take_small(int32_t w, int32_t size) {
   }
   ZQ_POISON(block, 4 * w);
   ZQ_UNPOISON(block, size);
+  note_taken(block, size);
   g_state.bytes_in_use += size;
   ++g_state.live_blocks;
   return block;
@@ -159,6 +197,7 @@ void release(void* block, int32_t size) {
   }
   if (int32_t w = small_class(size)) {
     AllocatorLock lock;
+    check_release(block, size);
     ZQ_UNPOISON(block, sizeof(void*));
     *static_cast<void**>(block) = g_state.free_lists[w];
     ZQ_POISON(block, 4 * w);

@@ -214,6 +214,24 @@ TEST(Allocator, ThreadsNeverShareABlock) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+// Test builds check every small release against the live blocks.
+TEST(AllocatorDeathTest, FaultyReleasesAreReportedInTestBuilds) {
+  EXPECT_DEATH(
+      {
+        void* p = allocate(12);
+        release(p, 12);
+        release(p, 12);
+      },
+      "not a live block");
+  EXPECT_DEATH(release(allocate(12), 11), "with size 11; it was allocated with size 12");
+  EXPECT_DEATH(
+      {
+        static char literal_bytes[8];
+        release(literal_bytes, 8);
+      },
+      "not a live block");
+}
+
 TEST(AllocatorDeathTest, UseOfAReleasedSmallBlockIsReported) {
   EXPECT_DEATH(
       {

@@ -1,9 +1,10 @@
 // The trace file behind lineTrace (see diagnostics.h).
 //
 // Invariants:
-// - g_trace.state moves once from untried to open or failed, under the lock.
-// - The file handle is never closed by the runtime: the process end closes
-//   it, and every line reaches the file at once (no buffering to lose).
+// - g_trace.state moves, under the lock, from untried to open or failed,
+//   and from any state to closed, which is final.
+// - Every line reaches the file at once (no buffering to lose), so a
+//   process that ends without trace_close loses nothing.
 #include "object/diagnostics.h"
 
 #include <string>
@@ -15,7 +16,7 @@
 namespace zq::diag {
 namespace {
 
-enum class TraceState { Untried, Open, Failed };
+enum class TraceState { Untried, Open, Failed, Closed };
 
 struct TraceFile {
   TraceState state = TraceState::Untried;
@@ -45,6 +46,14 @@ void trace_line(std::string_view text) {
   if (g_trace.state == TraceState::Open) {
     _lwrite(g_trace.file, line.data(), static_cast<UINT>(line.size()));
   }
+  LeaveCriticalSection(trace_section());
+}
+
+void trace_close() {
+  EnterCriticalSection(trace_section());
+  if (g_trace.state == TraceState::Open) _lclose(g_trace.file);
+  g_trace.state = TraceState::Closed;
+  g_trace.file = HFILE_ERROR;
   LeaveCriticalSection(trace_section());
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "entry_decls.h"
+#include "object/diagnostics.h"
 #include "values/string_handle.h"
 
 namespace zq {
@@ -36,6 +37,10 @@ TEST(LineTrace, EmptiesAnOldFileAndEndsEachLineWithACarriageReturn) {
   entry::lineTrace(b.get());
   EXPECT_EQ(a.get()->refcount, 1);
 
+  EXPECT_EQ(slurp("trace.log"), std::string("first\r\rx\0y\r", 11));
+  diag::trace_close();
+  entry::lineTrace(a.get());  // after the exit list closed it: dropped
+  diag::trace_close();
   EXPECT_EQ(slurp("trace.log"), std::string("first\r\rx\0y\r", 11));
   ASSERT_EQ(chdir(old_cwd), 0);
   std::remove((std::string(dir) + "/trace.log").c_str());

@@ -12,6 +12,10 @@
 // - Level 3 (case): lower case before upper case; NORM_IGNORECASE skips it.
 // NORM_IGNORENONSPACE skips level 2; NORM_IGNORESYMBOLS skips the symbol
 // group. A string that is a prefix of another sorts first at every level.
+// Word sort (the default; SORT_STRINGSORT turns it off): the hyphen, the
+// apostrophe and the soft hyphen are passed over at levels 1 to 3, so that
+// "co-op" sorts with "coop" and "it's" with "its"; a last level orders such
+// strings by the string sort, so they are still not equal.
 //
 // Invariants:
 // - The routine reads exactly the bytes given (NULs included) when a
@@ -100,11 +104,15 @@ Weight weight_1252(uint8_t c) {
   return {kSymbol + c, kPlain, 0, 0};
 }
 
+bool is_word_ignorable(uint32_t primary) {
+  return primary == kSymbol + '-' || primary == kSymbol + '\'' || primary == kSymbol + 0xAD;
+}
+
 // Walks the weights of one string, expansions included.
 class WeightCursor {
  public:
-  WeightCursor(const uint8_t* p, int n, UINT cp, bool skip_symbols)
-      : p_(p), n_(n), cp_(cp), skip_symbols_(skip_symbols) {}
+  WeightCursor(const uint8_t* p, int n, UINT cp, bool skip_symbols, bool word_sort)
+      : p_(p), n_(n), cp_(cp), skip_symbols_(skip_symbols), word_sort_(word_sort) {}
 
   bool next(Weight& w) {
     for (;;) {
@@ -116,6 +124,7 @@ class WeightCursor {
       if (i_ >= n_) return false;
       w = read();
       if (skip_symbols_ && w.primary >= kSymbol && w.primary < kDigit) continue;
+      if (word_sort_ && is_word_ignorable(w.primary)) continue;
       if (w.expansion) {
         pending_ = w.expansion;
         pending_accent_ = w.accent;
@@ -142,6 +151,7 @@ class WeightCursor {
   int i_ = 0;
   UINT cp_;
   bool skip_symbols_;
+  bool word_sort_;
   uint32_t pending_ = 0;
   uint8_t pending_accent_ = 0;
   uint8_t pending_upper_ = 0;
@@ -158,8 +168,9 @@ uint32_t key(const Weight& w, Level level) {
   return 0;
 }
 
-int compare_level(const uint8_t* a, int na, const uint8_t* b, int nb, UINT cp, bool skip_symbols, Level level) {
-  WeightCursor ca(a, na, cp, skip_symbols), cb(b, nb, cp, skip_symbols);
+int compare_level(const uint8_t* a, int na, const uint8_t* b, int nb, UINT cp, bool skip_symbols, bool word_sort,
+                  Level level) {
+  WeightCursor ca(a, na, cp, skip_symbols, word_sort), cb(b, nb, cp, skip_symbols, word_sort);
   Weight wa{}, wb{};
   for (;;) {
     const bool ha = ca.next(wa), hb = cb.next(wb);
@@ -191,13 +202,17 @@ int WINAPI CompareStringA(LCID, DWORD flags, LPCSTR a, int a_count, LPCSTR b, in
   const auto* pb = reinterpret_cast<const uint8_t*>(b);
   const UINT cp = platform::ansi_code_page();
   const bool skip_symbols = (flags & NORM_IGNORESYMBOLS) != 0;
+  const bool word_sort = (flags & SORT_STRINGSORT) == 0;
 
-  int r = compare_level(pa, a_count, pb, b_count, cp, skip_symbols, Level::Primary);
+  int r = compare_level(pa, a_count, pb, b_count, cp, skip_symbols, word_sort, Level::Primary);
   if (r == 0 && !(flags & NORM_IGNORENONSPACE)) {
-    r = compare_level(pa, a_count, pb, b_count, cp, skip_symbols, Level::Accent);
+    r = compare_level(pa, a_count, pb, b_count, cp, skip_symbols, word_sort, Level::Accent);
   }
   if (r == 0 && !(flags & NORM_IGNORECASE)) {
-    r = compare_level(pa, a_count, pb, b_count, cp, skip_symbols, Level::Case);
+    r = compare_level(pa, a_count, pb, b_count, cp, skip_symbols, word_sort, Level::Case);
+  }
+  if (r == 0 && word_sort) {  // only hyphens and apostrophes can still differ
+    r = compare_level(pa, a_count, pb, b_count, cp, skip_symbols, false, Level::Primary);
   }
   return r < 0 ? CSTR_LESS_THAN : r > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
 }

@@ -49,6 +49,10 @@ TEST(CompareString, CaseAccentsAndLengthsAt1252) {
       {"9", "a", NORM_IGNORECASE, CSTR_LESS_THAN},
       {"\xB2", "3", NORM_IGNORECASE, CSTR_LESS_THAN},    // ² with 2
       {"a-b", "ab", NORM_IGNORECASE | NORM_IGNORESYMBOLS, CSTR_EQUAL},
+      {"cooo", "co-op", NORM_IGNORECASE, CSTR_LESS_THAN},  // word sort passes over the hyphen
+      {"cooo", "co-op", NORM_IGNORECASE | SORT_STRINGSORT, CSTR_GREATER_THAN},
+      {"it's", "its", NORM_IGNORECASE, CSTR_LESS_THAN},  // together, yet not equal
+      {"it's", "itt", NORM_IGNORECASE, CSTR_LESS_THAN},
       {std::string("a\0b", 3), std::string("a\0c", 3), NORM_IGNORECASE, CSTR_LESS_THAN},
       {std::string("a\0", 2), "a", NORM_IGNORECASE, CSTR_GREATER_THAN},
   };

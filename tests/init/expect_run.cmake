@@ -1,0 +1,15 @@
+# Runs a bound program and checks its exit status and its message boxes.
+#   cmake -DPROGRAM=... -DEMULATOR_FILE=... -DEXPECT_STATUS=0 -DEXPECT_BOXES="line;line" -P expect_run.cmake
+# Every message box the program shows is one "[MessageBox] caption: text"
+# line on standard error; EXPECT_BOXES lists them all, in order.
+file(READ ${EMULATOR_FILE} emulator)
+string(STRIP "${emulator}" emulator)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${emulator} ${PROGRAM}
+                RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_VARIABLE out)
+string(REGEX MATCHALL "\\[MessageBox\\][^\n]*" boxes "${err}")
+if(NOT "${status}" STREQUAL "${EXPECT_STATUS}")
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_STATUS}\n${err}")
+endif()
+if(NOT "${boxes}" STREQUAL "${EXPECT_BOXES}")
+  message(FATAL_ERROR "message boxes:\n${boxes}\nexpected:\n${EXPECT_BOXES}")
+endif()

@@ -95,7 +95,7 @@ void bench_instr(const char* name, const std::string& hay, const std::string& ne
   report(name, rt, bl);
 }
 
-void bench_replace_all(const std::string& text) {
+void bench_replace_all(const std::string& text, bool nocase_baseline) {
   const zq::StringHandle h = zq::StringHandle::from(text), f = zq::StringHandle::from("needle"),
                          r = zq::StringHandle::from("pin");
   size_t runtime_len = 0;
@@ -104,11 +104,15 @@ void bench_replace_all(const std::string& text) {
     zq::StringHandle out = zq::StringHandle::take(zq::entry::StringReplaceAll(h.get(), f.get(), r.get()));
     runtime_len = static_cast<size_t>(out.length());
   });
+  const std::string upper_needle = "NEEDLE";
+  auto find = [&](size_t from) {
+    return nocase_baseline ? find_nocase(text, upper_needle, from) : text.find("needle", from);
+  };
   const double bl = best_ms(5, [&] {
     std::string out;
     out.reserve(text.size());
     size_t done = 0;
-    for (size_t p = text.find("needle"); p != std::string::npos; p = text.find("needle", done)) {
+    for (size_t p = find(0); p != std::string::npos; p = find(done)) {
       out.append(text, done, p - done).append("pin");
       done = p + 6;
     }
@@ -116,7 +120,7 @@ void bench_replace_all(const std::string& text) {
     base = std::move(out);
   });
   check(runtime_len == base.size(), "ReplaceAll");
-  report("ReplaceAll 1 MB, 1/20 needles", rt, bl);
+  report(nocase_baseline ? "ReplaceAll 1 MB (vs nocase)" : "ReplaceAll 1 MB (vs exact)", rt, bl);
 }
 
 void bench_nth_field(const std::string& text) {
@@ -162,7 +166,8 @@ int main() {
 
   std::string text;
   while (text.size() < (1u << 20)) text += "somewords needle ok ";
-  bench_replace_all(text);
+  bench_replace_all(text, true);
+  bench_replace_all(text, false);
 
   std::string fields;
   for (int i = 0; i < 50000; ++i) fields += "field" + std::to_string(i) + ",";

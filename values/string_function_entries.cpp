@@ -8,6 +8,7 @@
 //   result is null.
 // - The character rules come from the system's tables, built on first use.
 #include "entry_decls.h"
+#include "object/allocator.h"
 #include "values/char_tables.h"
 #include "values/string_functions.h"
 #include "values/string_handle.h"
@@ -121,9 +122,15 @@ StringRecord* StringReplace(StringRecord* s, StringRecord* find, StringRecord* r
 StringRecord* StringReplaceAll(StringRecord* s, StringRecord* find, StringRecord* replacement) {
   const StringHandle hs = StringHandle::adopt(s), hf = StringHandle::adopt(find),
                      hr = StringHandle::adopt(replacement);
-  std::string out;
-  if (!strfn::replace_all(tables(), hs.view(), hf.view(), hr.view(), out)) return hs.detach();
-  return text(out);
+  const std::vector<uint32_t> at = strfn::replace_all_positions(tables(), hs.view(), hf.view());
+  if (at.empty()) return hs.detach();
+  // The result is written straight into its record.
+  const int64_t length = strfn::replaced_length(hs.view(), hf.view(), hr.view(), at.size());
+  if (length <= 0) return nullptr;
+  if (length > INT32_MAX - 2) mem::fail_out_of_memory(length + 2);  // no record can hold it
+  StringHandle out = StringHandle::from_bytes(nullptr, static_cast<int32_t>(length));
+  strfn::write_replaced(hs.view(), hf.view(), hr.view(), at, reinterpret_cast<char*>(out.writable_byte(0)));
+  return out.detach();
 }
 int32_t StringCountFields(StringRecord* s, StringRecord* delimiter) {
   const StringHandle hs = StringHandle::adopt(s), hd = StringHandle::adopt(delimiter);

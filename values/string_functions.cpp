@@ -186,6 +186,14 @@ const uint8_t* scan_either(const uint8_t* p, const uint8_t* end, uint8_t a, uint
 #if defined(__SSE2__)
   const __m128i va = _mm_set1_epi8(static_cast<char>(a));
   const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+  auto either = [&](const uint8_t* q) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return _mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb));
+  };
+  for (; end - p >= 64; p += 64) {
+    const __m128i m0 = either(p), m1 = either(p + 16), m2 = either(p + 32), m3 = either(p + 48);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) != 0) break;
+  }
   while (end - p >= 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)));
@@ -340,20 +348,36 @@ bool replace_first(const CharTables& t, std::string_view s, std::string_view fin
   return true;
 }
 
+std::vector<uint32_t> replace_all_positions(const CharTables& t, std::string_view s, std::string_view find) {
+  std::vector<uint32_t> at;
+  const FindStep step(t, s, find);
+  for (int64_t p = step.next(0); p >= 0; p = step.next(p + size_of(find))) at.push_back(static_cast<uint32_t>(p));
+  return at;
+}
+
+int64_t replaced_length(std::string_view s, std::string_view find, std::string_view replacement, size_t count) {
+  return size_of(s) + static_cast<int64_t>(count) * (size_of(replacement) - size_of(find));
+}
+
+void write_replaced(std::string_view s, std::string_view find, std::string_view replacement,
+                    const std::vector<uint32_t>& at, char* out) {
+  size_t done = 0;
+  for (const uint32_t p : at) {
+    std::memcpy(out, s.data() + done, p - done);
+    out += p - done;
+    if (!replacement.empty()) std::memcpy(out, replacement.data(), replacement.size());
+    out += replacement.size();
+    done = p + find.size();
+  }
+  std::memcpy(out, s.data() + done, s.size() - done);
+}
+
 bool replace_all(const CharTables& t, std::string_view s, std::string_view find,
                  std::string_view replacement, std::string& out) {
-  const FindStep step(t, s, find);
-  int64_t p = step.next(0);
-  if (p < 0) return false;
-  std::string result;
-  result.reserve(s.size());
-  int64_t done = 0;
-  for (; p >= 0; p = step.next(done)) {
-    result.append(s.substr(static_cast<size_t>(done), static_cast<size_t>(p - done)));
-    result.append(replacement);
-    done = p + size_of(find);
-  }
-  result.append(s.substr(static_cast<size_t>(done)));
+  const std::vector<uint32_t> at = replace_all_positions(t, s, find);
+  if (at.empty()) return false;
+  std::string result(static_cast<size_t>(replaced_length(s, find, replacement, at.size())), '\0');
+  write_replaced(s, find, replacement, at, result.data());
   out = std::move(result);
   return true;
 }

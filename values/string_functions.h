@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "values/char_tables.h"
 
@@ -111,6 +112,12 @@ bool replace_first(const CharTables& t, std::string_view s, std::string_view fin
                    std::string_view replacement, std::string& out);
 bool replace_all(const CharTables& t, std::string_view s, std::string_view find,
                  std::string_view replacement, std::string& out);
+// The 0-based indices of the occurrences that ReplaceAll replaces, in order,
+// and the writing of its result (out holds the result's exact length).
+std::vector<uint32_t> replace_all_positions(const CharTables& t, std::string_view s, std::string_view find);
+int64_t replaced_length(std::string_view s, std::string_view find, std::string_view replacement, size_t count);
+void write_replaced(std::string_view s, std::string_view find, std::string_view replacement,
+                    const std::vector<uint32_t>& at, char* out);
 int32_t count_fields(const CharTables& t, std::string_view s, std::string_view delimiter);
 Span nth_field(const CharTables& t, std::string_view s, std::string_view delimiter, int32_t n);
 

@@ -8,9 +8,6 @@
 // - system_char_tables() is constructed by the first caller under the
 //   language's static-initialisation guard; other threads wait for it.
 #include "platform/win32.h"
-#ifndef _WIN32
-#include "platform/winnls.h"
-#endif
 
 #include "values/char_tables.h"
 

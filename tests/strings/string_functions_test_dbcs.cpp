@@ -8,6 +8,7 @@
 #include "entry_decls.h"
 #include "platform/codepage.h"
 #include "values/char_tables.h"
+#include "tests/memory/alloc_guard.h"
 #include "values/string_handle.h"
 
 namespace {
@@ -30,6 +31,7 @@ TEST(StringDbcsEntries, TheSystemHasLeadBytes) {
 }
 
 TEST(StringDbcsEntries, CountsAndPartsByCharacters) {
+  const zq::testing::AllocGuard guard;
   const StringHandle s = str(kMixed);
   using namespace zq::entry;
   EXPECT_EQ(StringDBCSLen(s.get()), 3);
@@ -49,6 +51,7 @@ TEST(StringDbcsEntries, CountsAndPartsByCharacters) {
 }
 
 TEST(StringDbcsEntries, SearchesStartOnlyOnCharacterBoundaries) {
+  const zq::testing::AllocGuard guard;
   using namespace zq::entry;
   const StringHandle s = str(kTrailA + "xa"), a = str("A"), dash = str("-");
   EXPECT_EQ(StringInStr(1, s.get(), a.get()), 2);  // the plain form matches the trail byte
@@ -60,6 +63,7 @@ TEST(StringDbcsEntries, SearchesStartOnlyOnCharacterBoundaries) {
 }
 
 TEST(StringDbcsEntries, CaseAndTrimWalkCharacters) {
+  const zq::testing::AllocGuard guard;
   using namespace zq::entry;
   // Upper-casing leaves the trail byte 'a' of 82 61 alone; the walk of
   // TitleCase stops at a lead byte in the last position.

@@ -9,6 +9,7 @@
 
 #include "loader/abi/boundary.h"
 #include "loader/entry_table.h"
+#include "tests/memory/alloc_guard.h"
 #include "values/string_handle.h"
 
 namespace {
@@ -71,6 +72,7 @@ std::string take(StringRecord* s) {
 }
 
 TEST(StringEntries, WholeResultsShareTheLiteralAndPartsAreNewRecords) {
+  const zq::testing::AllocGuard guard;
   StringRecord* same = call_str("StringLeft", {word(&hello), 5});
   EXPECT_EQ(same, &hello);
   EXPECT_EQ(hello.refcount, 2);
@@ -120,6 +122,7 @@ TEST(StringEntries, WholeResultsShareTheLiteralAndPartsAreNewRecords) {
 }
 
 TEST(StringEntries, WordAndDoubleResults) {
+  const zq::testing::AllocGuard guard;
   using zq::abi::call_compiled;
   using zq::abi::call_compiled_f64;
   EXPECT_EQ(call_compiled(entry("StringInStr"), {1, word(&hello), word(&ll)}), 3u);

@@ -10,9 +10,10 @@
 # the four .dat files, <name>.payload (one payload file) and <name>.map; with
 # BIND also the executable <name>/<name> (when the zqruntime target exists).
 
-set(ZQ_PAYLOAD_TOOL ${CMAKE_CURRENT_LIST_DIR}/../tools/zqpayload)
-set(ZQ_PAYLOAD_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../tools/include)
-file(GLOB ZQ_PAYLOAD_TOOL_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../tools/zqpayload_lib/*.py)
+get_filename_component(ZQ_TOOLS_DIR ${CMAKE_CURRENT_LIST_DIR}/../tools ABSOLUTE)
+set(ZQ_PAYLOAD_TOOL ${ZQ_TOOLS_DIR}/zqpayload)
+set(ZQ_PAYLOAD_INCLUDE ${ZQ_TOOLS_DIR}/include)
+file(GLOB ZQ_PAYLOAD_TOOL_SOURCES ${ZQ_TOOLS_DIR}/zqpayload_lib/*.py)
 set(ZQ_PAYLOAD_C_FLAGS -fno-pic -fno-pie -fno-stack-protector -fno-omit-frame-pointer
     -fno-optimize-sibling-calls -fno-asynchronous-unwind-tables -fcf-protection=none
     -mpreferred-stack-boundary=2 -ffreestanding -fno-builtin -fno-jump-tables -O1)

@@ -130,6 +130,41 @@ class ConvertLayoutTest(zqtest.ToolTest):
             self.assertEqual(b["data1"][rec:rec + 16], struct.pack("<4I", 1, at, n, n))
         self.assertEqual(b["code2"][5:], b"\x0dRuntimeMsgBox" + bytes([2]) + b["code2"][-4:])
 
+    def test_project_object_entries(self):
+        obj = self.compile_c(r"""
+            #include "zq_payload.h"
+            static unsigned char source_bytes[] = {1, 2, 3};
+            zq_word app_slot;
+            zq_word movie[] = { ZQ_OBJ_MOVIE(4) };
+            zq_word instance[] = { ZQ_OBJ_INSTANCE(2, &app_slot) };
+            zq_word cursor[] = { ZQ_OBJ_CURSOR(3) };
+            zq_word db[] = { ZQ_OBJ_DATABASE("ZQDB", source_bytes, 3) };
+            ZQ_OBJ_MENU_BAR(menus, "\x01\x02\x03");
+            ZQ_OBJ_PICTURE(picture, 5, "BM");
+            ZQ_OBJ_SETTINGS(settings, 1, 13, 1, "Frame");
+            zq_word table[] = { ZQ_LIST(), ZQ_LIST(ZQ_W(movie), ZQ_W(&menus), 0) };
+            int zq_main(void) { return (int)source_bytes[0]; }
+        """)
+        out, b = self.convert(obj, args=("--class-table", "table", "--map", self.path("map")))
+        with open(self.path("map")) as f:
+            at = {name: int(off.split("+")[1], 16) for off, name in (l.split() for l in f)
+                  if off.startswith("data1+")}
+        d = b["data1"]
+
+        def words(name, n):
+            return list(struct.unpack_from("<%dI" % n, d, at[name]))
+        self.assertEqual(words("table", 5), [0, 3, at["movie"], at["menus"], 0])
+        self.assertEqual(words("movie", 2), [3, 4])
+        self.assertEqual(words("instance", 3), [5, 2, at["app_slot"]])
+        self.assertEqual(words("cursor", 2), [9, 3])
+        kind_text = words("db", 5)[2]
+        self.assertEqual(words("db", 5), [10, 4, kind_text, at["source_bytes"], 3])
+        self.assertEqual(d[kind_text:kind_text + 5], b"ZQDB\0")
+        self.assertEqual(d[at["menus"]:at["menus"] + 11], struct.pack("<2I", 2, 3) + b"\1\2\3")
+        self.assertEqual(d[at["picture"]:at["picture"] + 10], struct.pack("<2I", 1, 5) + b"BM")
+        self.assertEqual(d[at["settings"]:at["settings"] + 12 + 18],
+                         struct.pack("<3I", 4, 0, 18) + b"\1\0\0\0\0\0\0\0\x0d\0\0\1\x05Frame")
+
     def test_bss_common_multiple_objects_and_dropped_sections(self):
         main = self.compile_c("""
             extern int counter;

@@ -32,6 +32,7 @@ UNDEF = "undef"
 HEADER_SIZE = 8
 DROPPED_PREFIXES = (".eh_frame", ".comment", ".note", ".debug", ".zdebug", ".stab", ".gnu.")
 CODE_FILL = 0xCC
+MAX_BLOCK = 0x10000000      # 256 MiB: far beyond any program, well inside the 32-bit lengths
 
 
 def _align(value, alignment):
@@ -175,6 +176,7 @@ class Converter:
                     if sec.type == elf.SHT_NOBITS:
                         raise ToolError("%s: executable section without contents" % where)
                     start = _align(len(self.code), sec.align)
+                    self._check_size("code1", where, start + sec.size)
                     self.code += bytes([CODE_FILL]) * (start - len(self.code))
                     self.code += o.elf.section_bytes(sec)
                     o.placement[sec.index] = (CODE, start)
@@ -184,13 +186,21 @@ class Converter:
                     with_contents.append((o, sec))
         for o, sec in with_contents + zero_filled:
             start = _align(len(self.data), sec.align)
+            self._check_size("data1", "%s: section %s" % (o.elf.path, sec.name), start + sec.size)
             self.data += bytes(start - len(self.data))
             self.data += o.elf.section_bytes(sec)
             o.placement[sec.index] = (DATA, start)
         for name, (size, align) in sorted(self.commons.items()):
             start = _align(len(self.data), align)
+            self._check_size("data1", "common symbol '%s'" % name, start + size)
             self.data += bytes(start - len(self.data) + size)
             self.common_offset[name] = start
+
+    @staticmethod
+    def _check_size(block, where, end):
+        if end > MAX_BLOCK:
+            raise ToolError("%s: %s would grow to 0x%x bytes (limit 0x%x)"
+                            % (where, block, end, MAX_BLOCK))
 
     # -- relocations ------------------------------------------------------
     def _relocate(self):

@@ -135,6 +135,27 @@ TEST(StringSearch, LongCaseInsensitiveSearchesAgreeWithTheShortPath) {
   EXPECT_EQ(fold_search(single(), hay, "!!", 0), -1);  // exact path
 }
 
+// A code page where three bytes fold together ('@' upper-cases to 'A') takes
+// the search path that compares every byte through the map.
+TEST(StringSearch, WideFoldClassesAreStillMatched) {
+  struct AtIsA final : TextServices {
+    bool is_lead_byte(uint8_t b) const override { return kSingle.is_lead_byte(b); }
+    uint16_t char_type(const char* p, int n) const override { return kSingle.char_type(p, n); }
+    void to_upper(char* p, int n) const override {
+      kSingle.to_upper(p, n);
+      for (int i = 0; i < n; ++i) p[i] = p[i] == '@' ? 'A' : p[i];
+    }
+    void to_lower(char* p, int n) const override { kSingle.to_lower(p, n); }
+    int compare(uint32_t f, std::string_view a, std::string_view b) const override { return kSingle.compare(f, a, b); }
+  } services;
+  const CharTables t(services);
+  ASSERT_EQ(t.fold_partner('a'), CharTables::kNoPartner);
+  const std::string hay = std::string(100, 'x') + "@B" + std::string(100, 'x') + "ab";
+  EXPECT_EQ(fold_search(t, hay, "Ab", 0), 100);
+  EXPECT_EQ(fold_search(t, hay, "ab", 101), 202);
+  EXPECT_EQ(fold_search(t, hay, "ab", 203), -1);
+}
+
 TEST(StringSearch, DbcsSearchMatchesOnlyOnCharacterBoundaries) {
   const std::string s = "\x83" "A";
   EXPECT_EQ(in_str(dbcs(), 1, s, "A"), 2);  // plain form: bytes

@@ -242,6 +242,12 @@ FoldNeedle::FoldNeedle(const CharTables& t, std::string_view find) : map_(t.uppe
   const int partner = t.fold_partner(first_);
   scannable_ = exact_ || partner != CharTables::kNoPartner;
   other_ = exact_ || !scannable_ ? first_ : static_cast<uint8_t>(partner);
+  if (find.size() >= 2 && !exact_ && scannable_) {
+    second_ = static_cast<uint8_t>(find[1]);
+    const int second_partner = t.fold_partner(second_);
+    pair_ = second_partner != CharTables::kNoPartner;
+    second_other_ = pair_ ? static_cast<uint8_t>(second_partner) : second_;
+  }
 }
 
 int64_t FoldNeedle::search(std::string_view s, int64_t from) const {
@@ -251,7 +257,46 @@ int64_t FoldNeedle::search(std::string_view s, int64_t from) const {
   const auto* hay = reinterpret_cast<const uint8_t*>(s.data());
   const auto* needle = reinterpret_cast<const uint8_t*>(find_.data());
   const uint8_t* const last = hay + (n - m);  // the last place a match can begin
+  auto matches_at = [&](const uint8_t* q) {
+    return exact_ ? std::memcmp(q + 1, needle + 1, m - 1) == 0 : fold_equal(map_, q + 1, needle + 1, m - 1);
+  };
 
+#if defined(__SSE2__)
+  if (pair_) {
+    // Sixteen places at a time (sixty-four while nothing matches the first
+    // byte); candidates match the first two bytes of find before the rest
+    // is compared.
+    const __m128i f1 = _mm_set1_epi8(static_cast<char>(first_)), f2 = _mm_set1_epi8(static_cast<char>(other_));
+    const __m128i s1 = _mm_set1_epi8(static_cast<char>(second_));
+    const __m128i s2 = _mm_set1_epi8(static_cast<char>(second_other_));
+    auto either = [](const uint8_t* q, __m128i a, __m128i b) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      return _mm_or_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(x, b));
+    };
+    const uint8_t* p = hay + from;
+    while (last - p >= 15) {  // places p .. p + 15 can begin a match; p + 16 is still inside s
+      if (last - p >= 63) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(either(p, f1, f2), either(p + 16, f1, f2)),
+                                         _mm_or_si128(either(p + 32, f1, f2), either(p + 48, f1, f2)));
+        if (_mm_movemask_epi8(any) == 0) {
+          p += 64;
+          continue;
+        }
+      }
+      auto mask = static_cast<unsigned>(_mm_movemask_epi8(either(p, f1, f2)));
+      if (mask != 0) mask &= static_cast<unsigned>(_mm_movemask_epi8(either(p + 1, s1, s2)));
+      for (; mask != 0; mask &= mask - 1) {
+        const uint8_t* q = p + __builtin_ctz(mask);
+        if (matches_at(q)) return q - hay;
+      }
+      p += 16;
+    }
+    for (; p <= last; ++p) {
+      if ((*p == first_ || *p == other_) && matches_at(p)) return p - hay;
+    }
+    return -1;
+  }
+#endif
   if (scannable_) {
     // Candidates are the bytes that match the first byte of find.
     for (const uint8_t* p = hay + from; p <= last; ++p) {
@@ -262,8 +307,7 @@ int64_t FoldNeedle::search(std::string_view s, int64_t from) const {
         p = scan_either(p, last + 1, first_, other_);
         if (p > last) break;
       }
-      if (exact_ ? std::memcmp(p + 1, needle + 1, m - 1) == 0 : fold_equal(map_, p + 1, needle + 1, m - 1))
-        return p - hay;
+      if (matches_at(p)) return p - hay;
     }
     return -1;
   }

@@ -78,7 +78,8 @@ class FoldNeedle {
   std::string_view find_;
   bool exact_ = true;       // every byte of find matches only itself
   bool scannable_ = false;  // at most two bytes match the first byte of find
-  uint8_t first_ = 0, other_ = 0;
+  bool pair_ = false;       // ... and at most two match its second byte
+  uint8_t first_ = 0, other_ = 0, second_ = 0, second_other_ = 0;
 };
 
 int64_t fold_search(const CharTables& t, std::string_view s, std::string_view find, int64_t from);

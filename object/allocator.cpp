@@ -115,11 +115,12 @@ inline int32_t small_class(int32_t size) {
 }  // namespace
 
 [[noreturn]] void fail_out_of_memory(int64_t size) {
-  OutOfMemoryHook hook = g_state.oom_hook;
-  g_state.oom_hook = nullptr;  // once only, even if the hook allocates
+  // Once only, even if the hook or the message box allocates.
+  OutOfMemoryHook hook = __atomic_exchange_n(&g_state.oom_hook, nullptr, __ATOMIC_ACQ_REL);
   if (hook) hook();
-  std::fprintf(stderr, "Out of memory: a request for %lld bytes could not be met. The application must shut down.\n",
-               static_cast<long long>(size));
+  (void)size;  // the request that failed; kept for a debugger
+  MessageBoxA(nullptr, "The application has run out of memory and must shut down.", "ZQ App",
+              MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   ExitProcess(kOutOfMemoryExitCode);
 }
 
@@ -251,8 +252,7 @@ void marked_release(void* p) {
 }
 
 void set_out_of_memory_hook(OutOfMemoryHook hook) {
-  AllocatorLock lock;
-  g_state.oom_hook = hook;
+  __atomic_store_n(&g_state.oom_hook, hook, __ATOMIC_RELEASE);
 }
 
 AllocatorStats allocator_stats() {

@@ -21,6 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "loader/exit_status.h"
+
 namespace zq::mem {
 
 void allocator_init();                      // start-up step 3; idempotent
@@ -35,8 +37,9 @@ void marked_release(void* p);               // null ignored
 // progress is ended there). Null removes it.
 using OutOfMemoryHook = void (*)();
 void set_out_of_memory_hook(OutOfMemoryHook hook);
-constexpr unsigned kOutOfMemoryExitCode = 1;
-// Ends the process for want of memory: the hook, a message, kOutOfMemoryExitCode.
+constexpr unsigned kOutOfMemoryExitCode = kExitFatal;
+// Ends the process for want of memory: the hook, a "ZQ App" message box,
+// kOutOfMemoryExitCode.
 // For callers whose size arithmetic leaves the int32_t range.
 [[noreturn]] void fail_out_of_memory(int64_t requested);
 

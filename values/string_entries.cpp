@@ -32,9 +32,7 @@ void RuntimeLockString(StringRecord* s) { string_lock(s); }
 void RuntimeUnlockString(StringRecord* s) { string_unlock(s); }
 
 StringRecord* RuntimeAddString(StringRecord* first, StringRecord* second) {
-  StringHandle a = StringHandle::adopt(first);
-  StringHandle b = StringHandle::adopt(second);
-  return StringHandle::concatenate(a, b).detach();
+  return string_concat(first, second);
 }
 
 int32_t RuntimeStringCompare(StringRecord* first, StringRecord* second) {

@@ -154,14 +154,7 @@ StringHandle StringHandle::right(int32_t n) const {
 }
 
 StringHandle StringHandle::concatenate(const StringHandle& a, const StringHandle& b) {
-  if (b.empty()) return a;
-  if (a.empty()) return b;
-  const int64_t total = static_cast<int64_t>(a.length()) + b.length();
-  if (total > INT32_MAX - 2) mem::fail_out_of_memory(total + 2);
-  StringRecord* s = string_new(static_cast<int32_t>(total));
-  std::memcpy(s->chars + 1, a.rec_->chars + 1, static_cast<size_t>(a.length()));
-  std::memcpy(s->chars + 1 + a.length(), b.rec_->chars + 1, static_cast<size_t>(b.length()));
-  return take(s);
+  return take(string_concat(a.rec_, b.rec_));
 }
 
 StringHandle StringHandle::append_byte(uint8_t c) const {

@@ -10,6 +10,8 @@
 //   record is never handed to the allocator, whatever its count.
 #include "values/string_record.h"
 
+#include <cstring>
+
 #include "object/allocator.h"
 #include "values/string_handle.h"
 
@@ -30,6 +32,23 @@ StringRecord* string_new(int32_t length) {
   s->length = length;
   chars[0] = static_cast<uint8_t>(length > 255 ? 255 : length);
   chars[capacity - 1] = 0;
+  return s;
+}
+
+StringRecord* string_concat(StringRecord* a, StringRecord* b) {
+  if (!b) {
+    string_lock(a);
+    return a;
+  }
+  if (!a) {
+    string_lock(b);
+    return b;
+  }
+  const int64_t total = static_cast<int64_t>(a->length) + b->length;
+  if (total > INT32_MAX - 2) mem::fail_out_of_memory(total + 2);
+  StringRecord* s = string_new(static_cast<int32_t>(total));
+  std::memcpy(s->chars + 1, a->chars + 1, static_cast<size_t>(a->length));
+  std::memcpy(s->chars + 1 + a->length, b->chars + 1, static_cast<size_t>(b->length));
   return s;
 }
 

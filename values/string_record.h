@@ -29,6 +29,11 @@ struct StringRecord {
 // process when memory runs out (lengths near 2^31 included).
 StringRecord* string_new(int32_t length);
 
+// a followed by b, with a reference for the caller: b itself when a is
+// empty, a itself when b is empty (one more reference), null when both are,
+// else a new record. Arguments are borrowed.
+StringRecord* string_concat(StringRecord* a, StringRecord* b);
+
 // True for a record built at run time (capacity length + 2), false for a
 // literal laid down by the compiler.
 inline bool string_is_runtime(const StringRecord* s) { return s->capacity - 2 == s->length; }

@@ -163,10 +163,10 @@ TEST(Allocator, TryAllocateReportsExhaustionAsNull) {
 
 TEST(AllocatorDeathTest, ExhaustionEndsTheProcessWithAMessageInsteadOfReturningNull) {
   const auto code = ::testing::ExitedWithCode(kOutOfMemoryExitCode);
-  EXPECT_EXIT({ for (int i = 0; i < 3; ++i) allocate(kHuge); }, code, "Out of memory");
-  EXPECT_EXIT({ for (int i = 0; i < 3; ++i) allocate_zeroed(kHuge); }, code, "Out of memory");
+  EXPECT_EXIT({ for (int i = 0; i < 3; ++i) allocate(kHuge); }, code, "run out of memory");
+  EXPECT_EXIT({ for (int i = 0; i < 3; ++i) allocate_zeroed(kHuge); }, code, "run out of memory");
   // size + 8 would wrap around to a negative size
-  EXPECT_EXIT(marked_allocate(INT32_MAX - 3), code, "Out of memory");
+  EXPECT_EXIT(marked_allocate(INT32_MAX - 3), code, "run out of memory");
 }
 
 TEST(AllocatorDeathTest, ExhaustionRunsTheHookFirst) {
@@ -175,7 +175,7 @@ TEST(AllocatorDeathTest, ExhaustionRunsTheHookFirst) {
         set_out_of_memory_hook([] { std::fputs("drawing ended\n", stderr); });
         for (int i = 0; i < 3; ++i) allocate(kHuge);
       },
-      ::testing::ExitedWithCode(kOutOfMemoryExitCode), "drawing ended(.|\n)*Out of memory");
+      ::testing::ExitedWithCode(kOutOfMemoryExitCode), "drawing ended(.|\n)*run out of memory");
 }
 
 TEST(Allocator, ThreadsNeverShareABlock) {

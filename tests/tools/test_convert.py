@@ -75,6 +75,24 @@ class ConvertLayoutTest(zqtest.ToolTest):
         self.assertEqual([(r.name, r.head) for r in recs if isinstance(r, linkrec.ImportRecord)],
                          [(b"!Xlibfoo.so!f", 0x09), (b"!MWidget!Go", 0x0E)])
 
+    def test_unused_mapping_is_warned(self):
+        obj = self.assemble(FIXTURE)
+        proc = self.run_tool("convert", obj, "-o", self.path("o"), "--import", "RuntimeMsgBox=X",
+                             "--import", "helper=Y", "--import", "nothere=Z")
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertIn("--import helper: no call of an undefined symbol 'helper'", proc.stderr)
+        self.assertIn("--import nothere: no call", proc.stderr)
+        self.assertNotIn("--import RuntimeMsgBox", proc.stderr)
+
+    def test_long_runs_and_skips_from_objects(self):
+        obj = self.assemble(FIXTURE + "        .rept 600\n        .long msg\n        .endr\n"
+                                      "        .skip 10000\n        .long helper\n")
+        out, b = self.convert(obj)
+        # data1: header 8, msg 4, table 12 (ends at 0x18), 600 data words, 10000 zeros, 1 code word
+        self.assertEqual(words(b["data2"]), [0x4000, 0x8007, 0x4000, 0x4200, 0x4000,
+                                             0x43FF, 0x4257, 0x8FFF, 0x8FFF, 0x870F, 0x4000])
+        self.assertEqual(len(b["data1"]), 0x18 + 2400 + 10000 + 4)
+
     def test_chain_of_three_sites(self):
         obj = self.assemble("""
             .text

@@ -43,6 +43,9 @@ def cmd_convert(args):
     for path in args.objects:
         conv.add_object(path, _read(path))
     result = conv.run()
+    for sym in result.unused_mappings:
+        print("zqpayload: warning: --import %s: no call of an undefined symbol '%s' in the objects"
+              % (sym, sym), file=sys.stderr)
     table = entries.EntryTable.load(args.entries)
     for name, _sites in result.imports if table else []:
         problem = table.describe(name)

@@ -55,6 +55,23 @@ class Result:
     blocks: Blocks
     symbols: list          # (block, offset, name) of named symbols
     imports: list          # (name, [sites])
+    unused_mappings: list  # --import symbols that no import call uses
+
+
+@dataclass
+class _Fixups:
+    """What the relocations leave for the loader, and every patched field."""
+    imports: dict = field(default_factory=dict)        # name -> [code1 field offsets]
+    code_relocs: list = field(default_factory=list)    # code1 offsets of kind-2 records
+    data_relocs: list = field(default_factory=list)    # (data1 offset, CODE|DATA)
+    fields: dict = field(default_factory=lambda: {CODE: [], DATA: []})
+
+    def check_overlaps(self):
+        for block, items in self.fields.items():
+            items.sort()
+            for (a, wa), (b, wb) in zip(items, items[1:]):
+                if b < a + 4:
+                    raise ToolError("overlapping relocations in %s1: %s and %s" % (block, wa, wb))
 
 
 class Converter:
@@ -68,7 +85,7 @@ class Converter:
         self.common_offset = {}
         self.code = bytearray()
         self.data = bytearray(HEADER_SIZE)
-        self.data_size = HEADER_SIZE
+        self.mapped_used = set()     # symbols whose calls became imports
 
     # -- input ------------------------------------------------------------
     def add_object(self, path, data):
@@ -204,81 +221,68 @@ class Converter:
 
     # -- relocations ------------------------------------------------------
     def _relocate(self):
-        import_sites = {}                # name -> [code1 offsets]
-        code_relocs = []                 # code1 offsets of kind-2 records
-        data_relocs = []                 # (data1 offset, CODE|DATA)
-        fields = {CODE: [], DATA: []}    # (offset, where) of every patched field
+        out = _Fixups()
         for o in self.objects:
             for rs in o.elf.sections:
-                if rs.type not in (elf.SHT_REL, elf.SHT_RELA):
-                    continue
-                if rs.info not in o.placement:
-                    continue
-                target = o.elf.sections[rs.info]
-                block, base = o.placement[rs.info]
-                buf = self.code if block == CODE else self.data
-                for r in o.elf.relocations(rs):
-                    if r.type == elf.R_386_NONE:
-                        continue
-                    where = "%s: section %s offset 0x%x" % (o.elf.path, target.name, r.offset)
-                    sym = self._describe(o, r.symbol)   # refined below once the addend is known
-                    if r.type not in (elf.R_386_32, elf.R_386_PC32, elf.R_386_PLT32):
-                        raise ToolError("%s: %s to %s cannot be expressed in a payload "
-                                        "(only 32-bit absolute and call-relative relocations)"
-                                        % (where, elf.reloc_name(r.type), sym))
-                    if r.offset + 4 > target.size:
-                        raise ToolError("%s: relocation field runs past the end of the section"
-                                        % where)
-                    pos = base + r.offset
-                    fields[block].append((pos, where))
-                    (addend,) = struct.unpack_from("<i", buf, pos)
-                    sym = self._describe(o, r.symbol, addend, r.type != elf.R_386_32)
-                    kind, value = self._resolve(o, r.symbol)
-                    pc_relative = r.type in (elf.R_386_PC32, elf.R_386_PLT32)
-                    if block == CODE and pc_relative:
-                        if kind == UNDEF:
-                            if pos < 1 or self.code[pos - 1] not in (0xE8, 0xE9):
-                                raise ToolError("%s: reference to undefined symbol %s is not the "
-                                                "operand of a call or jmp instruction"
-                                                % (where, sym))
-                            if addend != -4:
-                                raise ToolError("%s: call to undefined symbol %s with offset %d "
-                                                "cannot be linked" % (where, sym, addend + 4))
-                            name = self.import_names.get(value, value)
-                            import_sites.setdefault(name, []).append(pos)
-                            continue
-                        if kind != CODE:
-                            raise ToolError("%s: %s from code to %s symbol %s cannot be "
-                                            "expressed (code1 and data1 are placed apart)"
-                                            % (where, elf.reloc_name(r.type),
-                                               "data" if kind == DATA else "absolute", sym))
-                        result = value + addend - pos
-                    elif pc_relative:
-                        raise ToolError("%s: %s in data to %s cannot be expressed (data1 holds "
-                                        "only absolute addresses)"
-                                        % (where, elf.reloc_name(r.type), sym))
-                    elif kind == UNDEF:
-                        raise ToolError("%s: undefined symbol %s is referenced by address; only "
-                                        "calls can reach imported routines" % (where, sym))
-                    elif kind == ABS:
-                        result = value + addend
-                    elif block == CODE and kind == CODE:
-                        raise ToolError("%s: R_386_32 from code to code symbol %s cannot be "
-                                        "expressed (no link record adds the code base to code; "
-                                        "keep code addresses in data tables)" % (where, sym))
-                    else:
-                        result = value + addend
-                        if block == CODE:
-                            code_relocs.append(pos)
-                        else:
-                            data_relocs.append((pos, kind))
-                    struct.pack_into("<I", buf, pos, result & 0xFFFFFFFF)
-        for block, items in fields.items():
-            items.sort()
-            for (a, wa), (b, wb) in zip(items, items[1:]):
-                if b < a + 4:
-                    raise ToolError("overlapping relocations in %s: %s and %s" % (block + "1", wa, wb))
-        return import_sites, code_relocs, data_relocs
+                if rs.type in (elf.SHT_REL, elf.SHT_RELA) and rs.info in o.placement:
+                    for r in o.elf.relocations(rs):
+                        if r.type != elf.R_386_NONE:
+                            self._apply(o, o.elf.sections[rs.info], r, out)
+        out.check_overlaps()
+        return out
+
+    def _apply(self, o, target, r, out):
+        """Resolve one relocation into the blocks and record what the loader must do."""
+        block, base = o.placement[target.index]
+        buf = self.code if block == CODE else self.data
+        where = "%s: section %s offset 0x%x" % (o.elf.path, target.name, r.offset)
+        if r.type not in (elf.R_386_32, elf.R_386_PC32, elf.R_386_PLT32):
+            raise ToolError("%s: %s to %s cannot be expressed in a payload (only 32-bit "
+                            "absolute and call-relative relocations)"
+                            % (where, elf.reloc_name(r.type), self._describe(o, r.symbol)))
+        if r.offset + 4 > target.size:
+            raise ToolError("%s: relocation field runs past the end of the section" % where)
+        pos = base + r.offset
+        out.fields[block].append((pos, where))
+        (addend,) = struct.unpack_from("<i", buf, pos)
+        pc_relative = r.type != elf.R_386_32
+        sym = self._describe(o, r.symbol, addend, pc_relative)
+        kind, value = self._resolve(o, r.symbol)
+        if block == CODE and pc_relative:
+            if kind == UNDEF:
+                if pos < 1 or self.code[pos - 1] not in (0xE8, 0xE9):
+                    raise ToolError("%s: reference to undefined symbol %s is not the operand of "
+                                    "a call or jmp instruction" % (where, sym))
+                if addend != -4:
+                    raise ToolError("%s: call to undefined symbol %s with offset %d cannot be "
+                                    "linked" % (where, sym, addend + 4))
+                self.mapped_used.add(value)
+                out.imports.setdefault(self.import_names.get(value, value), []).append(pos)
+                return
+            if kind != CODE:
+                raise ToolError("%s: %s from code to %s symbol %s cannot be expressed (code1 "
+                                "and data1 are placed apart)" % (
+                                    where, elf.reloc_name(r.type),
+                                    "data" if kind == DATA else "absolute", sym))
+            result = value + addend - pos
+        elif pc_relative:
+            raise ToolError("%s: %s in data to %s cannot be expressed (data1 holds only absolute "
+                            "addresses)" % (where, elf.reloc_name(r.type), sym))
+        elif kind == UNDEF:
+            raise ToolError("%s: undefined symbol %s is referenced by address; only calls can "
+                            "reach imported routines" % (where, sym))
+        elif block == CODE and kind == CODE:
+            raise ToolError("%s: R_386_32 from code to code symbol %s cannot be expressed (no "
+                            "link record adds the code base to code; keep code addresses in "
+                            "data tables)" % (where, sym))
+        else:
+            result = value + addend
+            if kind != ABS:
+                if block == CODE:
+                    out.code_relocs.append(pos)
+                else:
+                    out.data_relocs.append((pos, kind))
+        struct.pack_into("<I", buf, pos, result & 0xFFFFFFFF)
 
     # -- driver -----------------------------------------------------------
     def run(self):
@@ -286,7 +290,9 @@ class Converter:
             raise ToolError("no objects to convert")
         self._collect_globals()
         self._layout()
-        import_sites, code_relocs, data_relocs = self._relocate()
+        fixups = self._relocate()
+        import_sites, code_relocs, data_relocs = (fixups.imports, fixups.code_relocs,
+                                                  fixups.data_relocs)
 
         kind, entry = self._find_defined(self.entry, "entry")
         if kind != CODE:
@@ -312,7 +318,8 @@ class Converter:
             code2 += linkrec.encode_reloc(off)
         data2 = relocstream.encode(data_relocs, len(self.data))
         return Result(Blocks(bytes(self.code), bytes(code2), bytes(self.data), data2),
-                      self._symbol_map(), [(n, sorted(s)) for n, s in imports])
+                      self._symbol_map(), [(n, sorted(s)) for n, s in imports],
+                      sorted(set(self.import_names) - self.mapped_used))
 
     def _symbol_map(self):
         out = []

@@ -183,6 +183,25 @@ class ConvertLayoutTest(zqtest.ToolTest):
         self.assertEqual(d[at["settings"]:at["settings"] + 12 + 18],
                          struct.pack("<3I", 4, 0, 18) + b"\1\0\0\0\0\0\0\0\x0d\0\0\1\x05Frame")
 
+    def test_repeated_comdat_group_is_kept_once(self):
+        unit = """
+            .section .text.helper,"axG",@progbits,helper,comdat
+            .globl helper
+        helper: mov $%d, %%eax
+            ret
+            .text
+            .globl %s
+        %s: call helper
+            ret
+        """
+        first = self.assemble(unit % (1, "zq_main", "zq_main"))
+        second = self.assemble(unit % (2, "other", "other"))
+        out, b = self.convert(first, second)
+        code = b["code1"]
+        self.assertEqual(code.count(b"\xB8"), 1)       # one mov $n, %eax: the first copy
+        self.assertIn(b"\xB8\x01\x00\x00\x00\xC3", code)
+        self.assertEqual(b["code2"], b"")               # both calls resolved to it
+
     def test_bss_common_multiple_objects_and_dropped_sections(self):
         main = self.compile_c("""
             extern int counter;

@@ -84,6 +84,8 @@ class InspectTest(zqtest.ToolTest):
              "import 'Dup': the site at code1+0x13 is also in the chain of 'RuntimeMsgBox'"),
             ("relocation outside code1", self.variant(code2=self.b["code2"] + b"\x02\x17\0\0\0"),
              "relocation record names code1+0x17, outside code1 (0x1a bytes)"),
+            ("relocation inside a call site", self.variant(code2=self.b["code2"] + b"\x02\x0b\0\0\0"),
+             "relocation record at code1+0xb overlaps a call site"),
             ("truncated link record", self.variant(code2=self.b["code2"][:-1]),
              "code2: relocation record at offset 0x13 is truncated"),
             ("odd-length stream", self.variant(data2=self.b["data2"] + b"\0"),

@@ -30,7 +30,8 @@ ABS = "abs"
 UNDEF = "undef"
 
 HEADER_SIZE = 8
-DROPPED_PREFIXES = (".eh_frame", ".comment", ".note", ".debug", ".zdebug", ".stab", ".gnu.")
+DROPPED_PREFIXES = (".eh_frame", ".comment", ".note", ".debug", ".zdebug", ".stab")
+GRP_COMDAT = 1
 CODE_FILL = 0xCC
 MAX_BLOCK = 0x10000000      # 256 MiB: far beyond any program, well inside the 32-bit lengths
 
@@ -48,6 +49,7 @@ class ObjectInput:
     elf: elf.ElfFile
     symbols: list
     placement: dict = field(default_factory=dict)   # section index -> (block, offset)
+    discarded: set = field(default_factory=set)     # sections of repeated COMDAT groups
 
 
 @dataclass
@@ -86,18 +88,36 @@ class Converter:
         self.code = bytearray()
         self.data = bytearray(HEADER_SIZE)
         self.mapped_used = set()     # symbols whose calls became imports
+        self.comdat_seen = set()     # signatures of the COMDAT groups kept
 
     # -- input ------------------------------------------------------------
     def add_object(self, path, data):
         obj = elf.ElfFile.parse(path, data)
         obj.require_i386_object()
-        self.objects.append(ObjectInput(obj, obj.symbols()))
+        o = ObjectInput(obj, obj.symbols())
+        self._discard_repeated_groups(o)
+        self.objects.append(o)
+
+    def _discard_repeated_groups(self, o):
+        """A COMDAT group (inline code, compiler helpers) is kept from its first object only."""
+        for g in o.elf.sections:
+            if g.type != elf.SHT_GROUP or g.size < 4:
+                continue
+            words = struct.unpack_from("<%dI" % (g.size // 4), o.elf.data, g.offset)
+            if not words[0] & GRP_COMDAT or g.info >= len(o.symbols):
+                continue
+            signature = o.symbols[g.info].name
+            if signature in self.comdat_seen:
+                o.discarded.update(words[1:])
+            else:
+                self.comdat_seen.add(signature)
 
     # -- symbols ----------------------------------------------------------
     def _collect_globals(self):
         for o in self.objects:
             for s in o.symbols:
-                if s.bind not in (elf.STB_GLOBAL, elf.STB_WEAK) or s.shndx == elf.SHN_UNDEF:
+                if (s.bind not in (elf.STB_GLOBAL, elf.STB_WEAK) or s.shndx == elf.SHN_UNDEF
+                        or s.shndx in o.discarded):
                     continue
                 if s.shndx == elf.SHN_COMMON:
                     size, align = self.commons.get(s.name, (0, 1))
@@ -134,6 +154,8 @@ class Converter:
             raise ToolError("%s: relocation names symbol %d, which does not exist"
                             % (o.elf.path, symindex))
         s = o.symbols[symindex]
+        if s.shndx in o.discarded and s.name in self.globals:
+            return self._symbol_location(*self.globals[s.name])
         if s.shndx == elf.SHN_UNDEF:
             if s.name in self.globals:
                 go, gs = self.globals[s.name]
@@ -180,7 +202,7 @@ class Converter:
         with_contents, zero_filled = [], []
         for o in self.objects:
             for sec in o.elf.sections:
-                if not sec.is_alloc or _is_dropped(sec):
+                if not sec.is_alloc or _is_dropped(sec) or sec.index in o.discarded:
                     continue
                 where = "%s: section %s" % (o.elf.path, sec.name)
                 if sec.flags & elf.SHF_TLS:

@@ -1,6 +1,8 @@
 // The small-block allocator: size classes, reuse, chunks, accounting,
 // marked blocks, exhaustion, concurrency and poisoning.
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -11,9 +13,6 @@
 #include "object/allocator.h"
 #include "tests/memory/alloc_guard.h"
 
-// Exhaustion tests need a failed malloc to come back as null, also under
-// AddressSanitizer.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:detect_leaks=0"; }
 
 namespace zq::mem {
 namespace {
@@ -152,16 +151,34 @@ TEST(Allocator, ReleaseWithANonPositiveSizeIsRefused) {
 // the second request of each pair cannot be met.
 constexpr int32_t kHuge = INT32_MAX - 2;  // also: (size + 3) must not wrap into a small class
 
-TEST(Allocator, TryAllocateReportsExhaustionAsNull) {
-  AllocGuard guard;
-  std::vector<void*> got;
-  void* p;
-  while (got.size() < 3 && (p = try_allocate(kHuge)) != nullptr) got.push_back(p);
-  EXPECT_LT(got.size(), 3u) << "three blocks of 2 GiB in a 32-bit process";
-  for (void* q : got) release(q, kHuge);
+// Exhaustion runs in a child process started afresh, with AddressSanitizer
+// (when present) told to let a failed malloc return null as the C library
+// does, instead of stopping the program itself.
+class AllocatorExhaustionDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* old = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(old ? old : "") + ":allocator_may_return_null=1";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+  }
+};
+
+TEST_F(AllocatorExhaustionDeathTest, TryAllocateReportsExhaustionAsNull) {
+  EXPECT_EXIT(
+      {
+        std::vector<void*> got;
+        void* p;
+        while (got.size() < 3 && (p = try_allocate(kHuge)) != nullptr) got.push_back(p);
+        const int64_t large = allocator_stats().large_blocks;
+        for (void* q : got) release(q, kHuge);
+        // three blocks of 2 GiB cannot exist in a 32-bit process
+        std::exit(got.size() < 3 && allocator_stats().large_blocks == large - static_cast<int64_t>(got.size()) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
-TEST(AllocatorDeathTest, ExhaustionEndsTheProcessWithAMessageInsteadOfReturningNull) {
+TEST_F(AllocatorExhaustionDeathTest, ExhaustionEndsTheProcessWithAMessageInsteadOfReturningNull) {
   const auto code = ::testing::ExitedWithCode(kOutOfMemoryExitCode);
   EXPECT_EXIT({ for (int i = 0; i < 3; ++i) allocate(kHuge); }, code, "run out of memory");
   EXPECT_EXIT({ for (int i = 0; i < 3; ++i) allocate_zeroed(kHuge); }, code, "run out of memory");
@@ -169,7 +186,7 @@ TEST(AllocatorDeathTest, ExhaustionEndsTheProcessWithAMessageInsteadOfReturningN
   EXPECT_EXIT(marked_allocate(INT32_MAX - 3), code, "run out of memory");
 }
 
-TEST(AllocatorDeathTest, ExhaustionRunsTheHookFirst) {
+TEST_F(AllocatorExhaustionDeathTest, ExhaustionRunsTheHookFirst) {
   EXPECT_EXIT(
       {
         set_out_of_memory_hook([] { std::fputs("drawing ended\n", stderr); });

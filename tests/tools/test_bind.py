@@ -78,6 +78,10 @@ class BindElfTest(zqtest.ToolTest):
         self.tool_ok("bind", self.runtime, pay, "-o", app)
         self.assertEqual(self.run_exe(app), "bound at %d, resources %d, L1 %d\n"
                          % (os.path.getsize(self.runtime), 0xFFFFFFFF, len(self.b["code1"])))
+        with open(app, "ab") as f:
+            f.write(b"tail")
+        self.assertIn("note: 0x4 bytes follow data2; the runtime ignores them",
+                      self.tool_ok("inspect", app))
 
     def test_refusals(self):
         app = self.path("app")

@@ -43,6 +43,10 @@ class InspectTest(zqtest.ToolTest):
         pay = self.write(self.path("p"), b"".join(
             struct.pack("<I", len(self.b[n])) + self.b[n] for n in ("code1", "code2", "data1", "data2")))
         self.assertIn("payload file", self.tool_ok("inspect", pay))
+        folder = self.variant()
+        self.write(os.path.join(folder, "data3.dat"), struct.pack(">3I", 2, 0, 1) + b"ab")
+        self.assertIn("resource section at data3.dat offset 0x0: 2 items\n  item 1 at file offset "
+                      "0xc\n  item 2 at file offset 0xd\n", self.tool_ok("inspect", folder))
         report = self.tool_ok("inspect", self.variant(code2=self.b["code2"] + b"\x09",
                                                       data2=self.b["data2"] + b"\x34\x12"))
         self.assertIn("note: code2+0x18: byte 0x09 is no record kind; the runtime skips it", report)

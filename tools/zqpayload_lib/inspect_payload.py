@@ -23,9 +23,14 @@ from .errors import ToolError
 
 
 def load_any(path):
-    """(Blocks, description, resource info or None) for any accepted input."""
+    """(Blocks, description, resource info or None, notes) for any accepted input."""
     if os.path.isdir(path):
-        return payload.read_folder(path), "folder %s" % path, None
+        res_info = None
+        data3 = os.path.join(path, "data3.dat")
+        if os.path.exists(data3):
+            with open(data3, "rb") as f:
+                res_info = (0, resources.decode(f.read(), 0, data3))
+        return payload.read_folder(path), "folder %s" % path, res_info, []
     try:
         with open(path, "rb") as f:
             buf = f.read()
@@ -39,12 +44,18 @@ def load_any(path):
         at, res = pickle.read(buf, record)
         if at == 0:
             raise ToolError("%s: the PICKLE record's payload offset is 0 (unbound)" % path)
-        blocks, _end = payload.parse(buf, at, path)
-        res_info = None
+        blocks, end = payload.parse(buf, at, path)
+        res_info, notes = None, []
         if res != pickle.NO_RESOURCES:
             res_info = (res, resources.decode(buf, res, path))
-        return blocks, "bound executable %s (payload at file offset 0x%x)" % (path, at), res_info
-    return payload.load(path), "payload file %s" % path, None
+            if res != end:
+                notes.append("the resource section (0x%x) does not follow data2 (ends at 0x%x)"
+                             % (res, end))
+        elif end != len(buf):
+            notes.append("0x%x bytes follow data2; the runtime ignores them" % (len(buf) - end))
+        return (blocks, "bound executable %s (payload at file offset 0x%x)" % (path, at),
+                res_info, notes)
+    return payload.load(path), "payload file %s" % path, None, []
 
 
 class Inspector:
@@ -53,14 +64,17 @@ class Inspector:
         self.entry_table = entry_table
 
     def report(self, path):
-        blocks, what, res_info = load_any(path)
+        blocks, what, res_info, notes = load_any(path)
         w = self.write
         w(what)
+        for note in notes:
+            w("note: " + note)
         for name, block in blocks.items():
             w("  %-5s %8d bytes (0x%x)" % (name, len(block), len(block)))
         if res_info:
             at, items = res_info
-            w("resource section at file offset 0x%x: %d items" % (at, len(items)))
+            w("resource section at %s offset 0x%x: %d items"
+              % ("data3.dat" if what.startswith("folder") else "file", at, len(items)))
             for i, pos in enumerate(items, 1):
                 w("  item %d at file offset 0x%x" % (i, pos))
         self.link_records(blocks.code1, blocks.code2)

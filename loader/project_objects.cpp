@@ -13,6 +13,7 @@
 #include "object/builtin_classes.h"
 #include "object/builtin_layout.h"
 #include "object/field_access.h"
+#include "object/mouse_cursor.h"
 #include "object/object_lifecycle.h"
 #include "object/program_classes.h"
 
@@ -109,9 +110,7 @@ Result<ProjectObjects> make_project_objects(const ProgramImage& image, uint32_t 
       case 9: {
         int32_t item = e.integer();
         if (!e.ok()) break;
-        made = ObjectHandle::take(create_instance(builtin_class(BuiltinClass::MouseCursor)));
-        HCURSOR cursor = cursor_from_resource_item(item, instance);
-        field_write<HCURSOR>(made.get(), kObjectHeaderSize, cursor);
+        made = ObjectHandle::take(new_mouse_cursor(cursor_from_resource_item(item, instance)));
         break;
       }
       case 10: {

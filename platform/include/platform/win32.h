@@ -8,6 +8,7 @@
 #endif
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
 #else
 #include "platform/win32_types.h"
 #include "platform/kernel32.h"

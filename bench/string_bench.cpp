@@ -153,24 +153,34 @@ void bench_nth_field(const std::string& text) {
 
 }  // namespace
 
-int main() {
-  bench_concat();
+// string_bench [name]: with a name (concat, instr, replace, field), runs
+// only that group.
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
+  auto runs = [&](const char* group) { return only.empty() || only == group; };
+  if (runs("concat")) bench_concat();
 
-  std::string hay(1 << 20, 'x');
-  for (size_t i = 0; i < hay.size(); i += 7) hay[i] = 'a' + static_cast<char>(i % 26);
-  const std::string tail = "the Needle at the end";
-  hay.replace(hay.size() - tail.size(), tail.size(), tail);
-  bench_instr("InStr 1 MB, letters (vs nocase)", hay, "NEEDLE AT", true);
-  bench_instr("InStr 1 MB, letters (vs exact)", hay, "Needle at", false);
-  bench_instr("InStr 1 MB, digits and marks", hay + "#123-456", "#123-", false);
+  if (runs("instr")) {
+    std::string hay(1 << 20, 'x');
+    for (size_t i = 0; i < hay.size(); i += 7) hay[i] = static_cast<char>('a' + i % 26);
+    const std::string tail = "the Needle at the end";
+    hay.replace(hay.size() - tail.size(), tail.size(), tail);
+    bench_instr("InStr 1 MB, letters (vs nocase)", hay, "NEEDLE AT", true);
+    bench_instr("InStr 1 MB, letters (vs exact)", hay, "Needle at", false);
+    bench_instr("InStr 1 MB, digits and marks", hay + "#123-456", "#123-", false);
+  }
 
-  std::string text;
-  while (text.size() < (1u << 20)) text += "somewords needle ok ";
-  bench_replace_all(text, true);
-  bench_replace_all(text, false);
+  if (runs("replace")) {
+    std::string text;
+    while (text.size() < (1u << 20)) text += "somewords needle ok ";
+    bench_replace_all(text, true);
+    bench_replace_all(text, false);
+  }
 
-  std::string fields;
-  for (int i = 0; i < 50000; ++i) fields += "field" + std::to_string(i) + ",";
-  bench_nth_field(fields);
+  if (runs("field")) {
+    std::string fields;
+    for (int i = 0; i < 50000; ++i) fields += "field" + std::to_string(i) + ",";
+    bench_nth_field(fields);
+  }
   return 0;
 }

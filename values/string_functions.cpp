@@ -6,7 +6,8 @@
 // - A DBCS character is a lead byte together with the byte after it when
 //   there is one; a lead byte in the last position is a character of its own.
 // - ReplaceAll is one pass over the argument: it gives the same text as
-//   rebuilding the result after each replacement, in linear time.
+//   rebuilding the result after each replacement, in linear time; its
+//   matches come from one continuous scan, each behind the one before.
 #include "values/string_functions.h"
 
 #include <algorithm>
@@ -250,10 +251,11 @@ FoldNeedle::FoldNeedle(const CharTables& t, std::string_view find) : map_(t.uppe
   }
 }
 
-int64_t FoldNeedle::search(std::string_view s, int64_t from) const {
+template <typename OnMatch>
+void FoldNeedle::each_match(std::string_view s, int64_t from, OnMatch on_match) const {
   const size_t n = s.size(), m = find_.size();
   if (from < 0) from = 0;
-  if (m == 0 || m > n || static_cast<uint64_t>(from) > n - m) return -1;
+  if (m == 0 || m > n || static_cast<uint64_t>(from) > n - m) return;
   const auto* hay = reinterpret_cast<const uint8_t*>(s.data());
   const auto* needle = reinterpret_cast<const uint8_t*>(find_.data());
   const uint8_t* const last = hay + (n - m);  // the last place a match can begin
@@ -265,7 +267,7 @@ int64_t FoldNeedle::search(std::string_view s, int64_t from) const {
   if (pair_) {
     // Sixteen places at a time (sixty-four while nothing matches the first
     // byte); candidates match the first two bytes of find before the rest
-    // is compared.
+    // is compared. The scan goes on behind each accepted match.
     const __m128i f1 = _mm_set1_epi8(static_cast<char>(first_)), f2 = _mm_set1_epi8(static_cast<char>(other_));
     const __m128i s1 = _mm_set1_epi8(static_cast<char>(second_));
     const __m128i s2 = _mm_set1_epi8(static_cast<char>(second_other_));
@@ -274,6 +276,7 @@ int64_t FoldNeedle::search(std::string_view s, int64_t from) const {
       return _mm_or_si128(_mm_cmpeq_epi8(x, a), _mm_cmpeq_epi8(x, b));
     };
     const uint8_t* p = hay + from;
+    const uint8_t* floor = p;  // no match may begin before this place
     while (last - p >= 15) {  // places p .. p + 15 can begin a match; p + 16 is still inside s
       if (last - p >= 63) {
         const __m128i any = _mm_or_si128(_mm_or_si128(either(p, f1, f2), either(p + 16, f1, f2)),
@@ -287,35 +290,52 @@ int64_t FoldNeedle::search(std::string_view s, int64_t from) const {
       if (mask != 0) mask &= static_cast<unsigned>(_mm_movemask_epi8(either(p + 1, s1, s2)));
       for (; mask != 0; mask &= mask - 1) {
         const uint8_t* q = p + __builtin_ctz(mask);
-        if (matches_at(q)) return q - hay;
+        if (q < floor || !matches_at(q)) continue;
+        if (!on_match(q - hay)) return;
+        floor = q + m;
       }
-      p += 16;
+      p = std::max(p + 16, floor);
     }
     for (; p <= last; ++p) {
-      if ((*p == first_ || *p == other_) && matches_at(p)) return p - hay;
+      if ((*p == first_ || *p == other_) && matches_at(p)) {
+        if (!on_match(p - hay)) return;
+        p += m - 1;
+      }
     }
-    return -1;
+    return;
   }
 #endif
-  if (scannable_) {
-    // Candidates are the bytes that match the first byte of find.
-    for (const uint8_t* p = hay + from; p <= last; ++p) {
-      if (first_ == other_) {
-        p = static_cast<const uint8_t*>(std::memchr(p, first_, static_cast<size_t>(last + 1 - p)));
-        if (!p) break;
-      } else {
-        p = scan_either(p, last + 1, first_, other_);
-        if (p > last) break;
-      }
-      if (matches_at(p)) return p - hay;
-    }
-    return -1;
-  }
-  const uint8_t folded = map_[first_];
   for (const uint8_t* p = hay + from; p <= last; ++p) {
-    if (map_[*p] == folded && fold_equal(map_, p + 1, needle + 1, m - 1)) return p - hay;
+    if (scannable_ && first_ == other_) {
+      p = static_cast<const uint8_t*>(std::memchr(p, first_, static_cast<size_t>(last + 1 - p)));
+      if (!p) return;
+    } else if (scannable_) {
+      p = scan_either(p, last + 1, first_, other_);
+      if (p > last) return;
+    } else if (map_[*p] != map_[first_]) {
+      continue;
+    }
+    if (matches_at(p)) {
+      if (!on_match(p - hay)) return;
+      p += m - 1;
+    }
   }
-  return -1;
+}
+
+int64_t FoldNeedle::search(std::string_view s, int64_t from) const {
+  int64_t found = -1;
+  each_match(s, from, [&](int64_t at) {
+    found = at;
+    return false;
+  });
+  return found;
+}
+
+void FoldNeedle::find_all(std::string_view s, std::vector<uint32_t>& at) const {
+  each_match(s, 0, [&](int64_t p) {
+    at.push_back(static_cast<uint32_t>(p));
+    return true;
+  });
 }
 
 int64_t fold_search(const CharTables& t, std::string_view s, std::string_view find, int64_t from) {
@@ -394,6 +414,10 @@ bool replace_first(const CharTables& t, std::string_view s, std::string_view fin
 
 std::vector<uint32_t> replace_all_positions(const CharTables& t, std::string_view s, std::string_view find) {
   std::vector<uint32_t> at;
+  if (!t.dbcs()) {
+    FoldNeedle(t, find).find_all(s, at);
+    return at;
+  }
   const FindStep step(t, s, find);
   for (int64_t p = step.next(0); p >= 0; p = step.next(p + size_of(find))) at.push_back(static_cast<uint32_t>(p));
   return at;

@@ -70,10 +70,15 @@ class FoldNeedle {
  public:
   FoldNeedle(const CharTables& t, std::string_view find);
   int64_t search(std::string_view s, int64_t from) const;
+  // Every match from the start, each beginning behind the one before.
+  void find_all(std::string_view s, std::vector<uint32_t>& at) const;
   // The byte of a one-byte find that matches only itself, else -1.
   int single_byte() const { return find_.size() == 1 && exact_ ? first_ : -1; }
 
  private:
+  template <typename OnMatch>
+  void each_match(std::string_view s, int64_t from, OnMatch on_match) const;
+
   const uint8_t* map_;
   std::string_view find_;
   bool exact_ = true;       // every byte of find matches only itself

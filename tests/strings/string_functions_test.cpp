@@ -234,6 +234,10 @@ TEST(StringEdit, FieldsOfLongTexts) {
   ASSERT_TRUE(replace_all(single(), s, "F1", "g", out));
   EXPECT_EQ(out.substr(0, 24), "f0;g;f2;f3;f4;f5;f6;f7;f");
   EXPECT_EQ(count_fields(single(), out, "G"), 1 + 1 + 10 + 100);
+  // Occurrences found in one scan never overlap.
+  ASSERT_TRUE(replace_all(single(), std::string(101, 'x'), "XX", "y", out));
+  EXPECT_EQ(out, std::string(50, 'y') + "x");
+  EXPECT_EQ(count_fields(single(), std::string(100, 'x'), "xxx"), 34);
 }
 
 TEST(StringCompare, BytesOrLocale) {

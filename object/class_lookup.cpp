@@ -75,7 +75,9 @@ Code find_hook_code(const Object* o, int32_t key) {
 }
 
 Code vtable_code(const Object* o, int32_t method_number) {
-  return o->cls->method_table[method_number];
+  const ClassRecord* c = o->cls;
+  if (!c->method_table || method_number < 0 || method_number >= c->method_table_size) return nullptr;
+  return c->method_table[method_number];
 }
 
 Code interface_vtable_code(const Object* o, int32_t method_number, const ClassRecord* iface) {

@@ -45,6 +45,7 @@ void* RuntimeFindHookCode(Object* o, int32_t key) {
 }
 
 void* FindVTableCode(Object* o, int32_t method_number) {
+  if (!o) raise_exception_placeholder("NilObjectException");
   return const_cast<void*>(vtable_code(o, method_number));
 }
 

@@ -6,7 +6,6 @@
 #include "object/object_lifecycle.h"
 
 #include <cstring>
-#include <vector>
 
 #include "loader/abi/boundary.h"
 #include "object/allocator.h"
@@ -18,6 +17,13 @@ Object* g_live_head = nullptr;
 
 void call_lifecycle(Code code, Object* o, ClassRecord* k) {
   abi::call_compiled(code, {abi::word(o), abi::word(k)});
+}
+
+// Constructors from the root of the chain down to k.
+void construct_from_root(ClassRecord* k, Object* o) {
+  if (!k) return;
+  construct_from_root(k->super, o);
+  if (k->constructor) call_lifecycle(k->constructor, o, k);
 }
 }  // namespace
 
@@ -34,12 +40,7 @@ Object* create_instance(ClassRecord* c) {
   o->refcount = 1;
   o->cls = c;
 
-  // Constructors from the root of the chain down to c.
-  std::vector<ClassRecord*> chain;
-  for (ClassRecord* k = c; k; k = k->super) chain.push_back(k);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if ((*it)->constructor) call_lifecycle((*it)->constructor, o, *it);
-  }
+  construct_from_root(c, o);
 
   o->prev = nullptr;
   o->next = g_live_head;

@@ -373,3 +373,22 @@ TEST(ObjectReport, ListsLiveObjectsNewestFirst) {
   EXPECT_EQ(lines[4], "Report");
   std::remove(path.c_str());
 }
+
+TEST(NilObjects, FieldAccessAndMethodTablesRaiseInsteadOfTouchingMemory) {
+  struct Case {
+    const char* label;
+    void (*call)();
+  } cases[] = {
+      {"objGetter", [] { entry::objGetter(nullptr, 24); }},
+      {"objSetter", [] { entry::objSetter(nullptr, 24, nullptr); }},
+      {"intInvalidateSetter", [] { entry::intInvalidateSetter(nullptr, 24, 1); }},
+      {"stringInvalidateSetter", [] { entry::stringInvalidateSetter(nullptr, 24, nullptr); }},
+      {"FindVTableCode", [] { entry::FindVTableCode(nullptr, 0); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(c.call(), ::testing::ExitedWithCode(kExitFatal), "NilObjectException") << c.label;
+  }
+  ClassRecord* no_table = make_class("NoTable");
+  ObjectHandle o = ObjectHandle::take(create_instance(no_table));
+  EXPECT_EQ(entry::FindVTableCode(o.get(), 0), nullptr);
+}

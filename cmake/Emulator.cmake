@@ -13,7 +13,10 @@ if(NOT _cc_rc EQUAL 0)
   message(FATAL_ERROR "cannot build an i386 program: install g++-multilib")
 endif()
 execute_process(COMMAND ${_probe_dir}/probe RESULT_VARIABLE _run_rc OUTPUT_QUIET ERROR_QUIET)
-if(_run_rc EQUAL 0)
+# ZQ_FORCE_QEMU=ON runs everything under the emulator even where i386 runs
+# natively: the way to check the emulated path on such a machine.
+option(ZQ_FORCE_QEMU "run i386 programs under qemu-i386 even when they run natively" OFF)
+if(_run_rc EQUAL 0 AND NOT ZQ_FORCE_QEMU)
   set(ZQ_EMULATOR "")
   message(STATUS "i386 programs run natively")
 else()

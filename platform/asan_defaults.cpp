@@ -1,0 +1,10 @@
+// AddressSanitizer settings compiled into every program of the build.
+//
+// The leak check hangs at exit when i386 programs run under qemu-i386, and
+// the runtime accounts for its own memory (allocator and live-object counts)
+// anyway, so it is off by default; ASAN_OPTIONS can still override this.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
+#endif

@@ -128,8 +128,8 @@ namespace {
 
 [[noreturn]] inline void out_of_memory(int64_t size) { fail_out_of_memory(size); }
 
-void* take_small(int32_t w, int32_t size) {
-  AllocatorLock lock;
+// Both *_locked helpers run with the lock held.
+void* take_small_locked(int32_t w, int32_t size) {
   void* block = g_state.free_lists[w];
   if (block) {
     ZQ_UNPOISON(block, sizeof(void*));
@@ -154,6 +154,21 @@ void* take_small(int32_t w, int32_t size) {
   g_state.bytes_in_use += size;
   ++g_state.live_blocks;
   return block;
+}
+
+void give_small_locked(void* block, int32_t w, int32_t size) {
+  check_release(block, size);
+  ZQ_UNPOISON(block, sizeof(void*));
+  *static_cast<void**>(block) = g_state.free_lists[w];
+  ZQ_POISON(block, 4 * w);
+  g_state.free_lists[w] = block;
+  g_state.bytes_in_use -= size;
+  --g_state.live_blocks;
+}
+
+void* take_small(int32_t w, int32_t size) {
+  AllocatorLock lock;
+  return take_small_locked(w, size);
 }
 
 void* take_large(int32_t size, bool zeroed = false) {
@@ -198,19 +213,39 @@ void release(void* block, int32_t size) {
   }
   if (int32_t w = small_class(size)) {
     AllocatorLock lock;
-    check_release(block, size);
-    ZQ_UNPOISON(block, sizeof(void*));
-    *static_cast<void**>(block) = g_state.free_lists[w];
-    ZQ_POISON(block, 4 * w);
-    g_state.free_lists[w] = block;
-    g_state.bytes_in_use -= size;
-    --g_state.live_blocks;
+    give_small_locked(block, w, size);
     return;
   }
   std::free(block);
   AllocatorLock lock;
   --g_state.large_blocks;
   --g_state.live_blocks;
+}
+
+void allocate_two(int32_t size_a, void** a, int32_t size_b, void** b) {
+  const int32_t wa = size_a > 0 ? small_class(size_a) : 0;
+  const int32_t wb = size_b > 0 ? small_class(size_b) : 0;
+  if (wa && wb) {
+    AllocatorLock lock;
+    *a = take_small_locked(wa, size_a);
+    *b = take_small_locked(wb, size_b);
+    return;
+  }
+  *a = allocate(size_a);
+  *b = allocate(size_b);
+}
+
+void release_two(void* a, int32_t size_a, void* b, int32_t size_b) {
+  const int32_t wa = a && size_a > 0 ? small_class(size_a) : 0;
+  const int32_t wb = b && size_b > 0 ? small_class(size_b) : 0;
+  if (wa && wb) {
+    AllocatorLock lock;
+    give_small_locked(a, wa, size_a);
+    give_small_locked(b, wb, size_b);
+    return;
+  }
+  release(a, size_a);
+  release(b, size_b);
 }
 
 void* allocate_zeroed(int32_t size) {

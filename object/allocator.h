@@ -29,6 +29,10 @@ void allocator_init();                      // start-up step 3; idempotent
 void* allocate(int32_t size);               // null for size <= 0; never null otherwise
 void* try_allocate(int32_t size);           // as allocate, but null when the heap is exhausted
 void release(void* block, int32_t size);    // null ignored
+// Two blocks in one step (a string record and its buffer): exactly as two
+// calls of allocate / release, in that order, under one lock acquisition.
+void allocate_two(int32_t size_a, void** a, int32_t size_b, void** b);
+void release_two(void* a, int32_t size_a, void* b, int32_t size_b);
 void* allocate_zeroed(int32_t size);        // zero-filled; give back with release(p, size)
 void* marked_allocate(int32_t size);        // null for size < 0
 void marked_release(void* p);               // null ignored

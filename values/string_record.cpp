@@ -24,8 +24,11 @@ StringRecord* string_new(int32_t length) {
   if (length <= 0) return nullptr;
   if (length > INT32_MAX - 2) mem::fail_out_of_memory(static_cast<int64_t>(length) + 2);
   const int32_t capacity = length + 2;
-  auto* chars = static_cast<uint8_t*>(mem::allocate(capacity));
-  auto* s = static_cast<StringRecord*>(mem::allocate(sizeof(StringRecord)));
+  void* buffer;
+  void* record;
+  mem::allocate_two(capacity, &buffer, sizeof(StringRecord), &record);
+  auto* chars = static_cast<uint8_t*>(buffer);
+  auto* s = static_cast<StringRecord*>(record);
   s->refcount = 1;
   s->chars = chars;
   s->capacity = capacity;
@@ -60,8 +63,7 @@ void string_unlock(StringRecord* s) {
   if (!s) return;
   if (__atomic_sub_fetch(&s->refcount, 1, __ATOMIC_ACQ_REL) != 0) return;
   if (!string_is_runtime(s)) return;  // a literal: held by the program image
-  mem::release(s->chars, s->capacity);
-  mem::release(s, sizeof(StringRecord));
+  mem::release_two(s->chars, s->capacity, s, sizeof(StringRecord));  // buffer first, then record
 }
 
 }  // namespace zq

@@ -94,6 +94,33 @@ TEST(Allocator, RequestLargerThanTheChunkRestStartsANewChunk) {
   for (void* p : blocks) release(p, kSize);
 }
 
+TEST(Allocator, PairsBehaveLikeTwoSingleCalls) {
+  AllocGuard guard;
+  struct Case { int32_t a, b; };
+  for (Case c : {Case{16, 5}, Case{252, 1}, Case{16, 300}, Case{1000, 2000}}) {
+    SCOPED_TRACE(::testing::Message() << c.a << " and " << c.b);
+    const AllocatorStats s0 = allocator_stats();
+    void* a = nullptr;
+    void* b = nullptr;
+    allocate_two(c.a, &a, c.b, &b);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    std::memset(a, 1, static_cast<size_t>(c.a));
+    std::memset(b, 2, static_cast<size_t>(c.b));
+    const AllocatorStats s1 = allocator_stats();
+    EXPECT_EQ(s1.live_blocks - s0.live_blocks, 2);
+    EXPECT_EQ(s1.bytes_in_use - s0.bytes_in_use, (c.a <= 252 ? c.a : 0) + (c.b <= 252 ? c.b : 0));
+    release_two(a, c.a, b, c.b);
+    if (c.b <= 252) {  // b went to the head of its free list, so it comes back first
+      void* again = allocate(c.b);
+      EXPECT_EQ(again, b);
+      release(again, c.b);
+    }
+  }
+  release_two(nullptr, 16, nullptr, 8);
+}
+
 TEST(Allocator, ZeroedBlocksAreZeroEvenWhenReused) {
   AllocGuard guard;
   for (int32_t size : {16, 300}) {

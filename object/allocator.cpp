@@ -5,7 +5,9 @@
 //   their first word; free_lists[0] stays empty.
 // - chunk_next .. chunk_next + chunk_rest is the untouched rest of the
 //   current chunk; an abandoned rest is never used again.
-// - Every field of State changes only while the critical section is held.
+// - Every field of State changes only while the critical section is held,
+//   except the out-of-memory hook, which is read and written atomically.
+//   State is constant-initialised, so no static constructor can run first.
 // - Under AddressSanitizer a block is addressable exactly while it is handed
 //   out (its requested bytes); the allocator itself unpoisons a free block
 //   before reading its link and poisons it after writing the link.

@@ -4,7 +4,10 @@
 // - A handle holds a record pointer or null (the empty string) and owns
 //   exactly one reference to it; copying locks, destruction unlocks.
 // - Records handed out are never written; writable_byte copies a record
-//   whose count is not 1 before giving write access.
+//   whose count is not 1, or a literal, before giving write access.
+// - Counts change atomically (records are shared implicitly, also between
+//   threads); every replacement of a held record takes the new reference
+//   before giving up the old one, so self-assignment is safe.
 // - Results built from inputs share the input record wherever the result
 //   equals it (left/right/middle covering everything, concatenation with
 //   an empty string).
@@ -16,7 +19,9 @@
 
 namespace zq {
 
-// Reference counting of records (null ignored); frees at count 0.
+// Reference counting of records (null ignored). The unlock that reaches 0
+// frees the buffer and then the record, for records built at run time only:
+// literal records are never freed.
 void string_lock(StringRecord* s);
 void string_unlock(StringRecord* s);
 

@@ -19,8 +19,9 @@
 
 namespace zq {
 namespace {
+// Never destroyed: project objects live until the process ends.
 std::vector<ObjectHandle>& table() {
-  static std::vector<ObjectHandle> t;
+  static std::vector<ObjectHandle>& t = *new std::vector<ObjectHandle>();
   return t;
 }
 

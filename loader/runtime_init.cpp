@@ -25,8 +25,10 @@
 namespace zq {
 namespace {
 bool g_initialised = false;
+// Never destroyed: the application object lives until the process ends,
+// and its destructors must not run during the C++ run-time's exit.
 ObjectHandle& app_object() {
-  static ObjectHandle h;
+  static ObjectHandle& h = *new ObjectHandle();
   return h;
 }
 

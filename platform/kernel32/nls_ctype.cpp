@@ -6,8 +6,10 @@
 //   forms) are alphabetic and change case in pairs; ß, µ, ƒ, ª and º are
 //   lower-case letters without an upper-case form in 1252; 0xA0 is a blank.
 //   Bytes without a character (0x81 0x8D 0x8F 0x90 0x9D) have type 0.
-// - In 932 only ASCII letters change case; single bytes 0xA1-0xDF are
-//   half-width katakana; double-byte characters are classified by range.
+// - In 932 only single-byte ASCII letters change case (0xA1-0xDF are
+//   half-width katakana); double-byte characters keep their bytes and are
+//   classified by range (full-width Latin, Greek and Cyrillic letters are
+//   upper or lower case).
 // - Buffer routines walk characters: a lead byte takes the byte after it
 //   along, and that trail byte is never mapped on its own.
 #include <cstring>
@@ -94,23 +96,46 @@ WORD ctype1(UINT code_page, uint8_t c) {
   return code_page == 932 ? ctype_932_single(c) : ctype_1252_high(c);
 }
 
+namespace {
+
+// The 932 double-byte letters with a case: full-width Latin (row 0x82),
+// Greek (0x83) and Cyrillic (0x84, whose lower case skips trail 0x7F).
+enum class Case { None, Upper, Lower };
+
+Case case_of_double(uint8_t lead, uint8_t trail) {
+  switch (lead) {
+    case 0x82:
+      if (trail >= 0x60 && trail <= 0x79) return Case::Upper;
+      if (trail >= 0x81 && trail <= 0x9A) return Case::Lower;
+      break;
+    case 0x83:
+      if (trail >= 0x9F && trail <= 0xB6) return Case::Upper;
+      if (trail >= 0xBF && trail <= 0xD6) return Case::Lower;
+      break;
+    case 0x84:
+      if (trail >= 0x40 && trail <= 0x60) return Case::Upper;
+      if (trail >= 0x70 && trail <= 0x91 && trail != 0x7F) return Case::Lower;
+      break;
+    default:
+      break;
+  }
+  return Case::None;
+}
+
+}  // namespace
+
 WORD ctype1_double(uint8_t lead, uint8_t trail) {
-  if (lead == 0x81 && trail == 0x40) return C1_SPACE | C1_BLANK | C1_DEFINED;  // ideographic space
-  if (lead == 0x82) {
-    if (trail >= 0x4F && trail <= 0x58) return C1_DIGIT | C1_DEFINED;  // full-width 0-9
-    if (trail >= 0x60 && trail <= 0x79) return kLetterU;              // full-width A-Z
-    if (trail >= 0x81 && trail <= 0x9A) return kLetterL;              // full-width a-z
-    if (trail >= 0x9F && trail <= 0xF1) return C1_ALPHA | C1_DEFINED;  // hiragana
+  switch (case_of_double(lead, trail)) {
+    case Case::Upper: return kLetterU;
+    case Case::Lower: return kLetterL;
+    case Case::None: break;
   }
-  if (lead == 0x83 && trail >= 0x40 && trail <= 0x96) return C1_ALPHA | C1_DEFINED;  // katakana
-  if (lead == 0x83 && trail >= 0x9F && trail <= 0xD6) {                               // Greek
-    return (trail <= 0xB6 ? kLetterU : kLetterL);
-  }
-  if (lead == 0x84 && trail >= 0x40 && trail <= 0x91) {  // Cyrillic
-    return (trail <= 0x60 ? kLetterU : kLetterL);
-  }
-  if (lead >= 0x88) return C1_ALPHA | C1_DEFINED;  // kanji
-  return kPunct;                                   // symbols of rows 0x81-0x87
+  if (lead == 0x81 && trail == 0x40) return C1_SPACE | C1_BLANK | C1_DEFINED;         // ideographic space
+  if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) return C1_DIGIT | C1_DEFINED;   // full-width 0-9
+  if (lead == 0x82 && trail >= 0x9F && trail <= 0xF1) return C1_ALPHA | C1_DEFINED;   // hiragana
+  if (lead == 0x83 && trail >= 0x40 && trail <= 0x96) return C1_ALPHA | C1_DEFINED;   // katakana
+  if (lead >= 0x88) return C1_ALPHA | C1_DEFINED;                                     // kanji
+  return kPunct;                                                                      // symbols of rows 0x81-0x87
 }
 
 }  // namespace platform::nls
@@ -168,10 +193,13 @@ BOOL string_types(DWORD info_type, LPCSTR src, int count, LPWORD types) {
 
 extern "C" {
 
-DWORD WINAPI CharUpperBuffA(LPSTR text, DWORD length) { return map_buffer<platform::nls::upper>(text, length); }
-DWORD WINAPI CharLowerBuffA(LPSTR text, DWORD length) { return map_buffer<platform::nls::lower>(text, length); }
-LPSTR WINAPI CharUpperA(LPSTR text) { return map_text_or_char<platform::nls::upper>(text); }
-LPSTR WINAPI CharLowerA(LPSTR text) { return map_text_or_char<platform::nls::lower>(text); }
+using platform::nls::lower;
+using platform::nls::upper;
+
+DWORD WINAPI CharUpperBuffA(LPSTR text, DWORD length) { return map_buffer<upper>(text, length); }
+DWORD WINAPI CharLowerBuffA(LPSTR text, DWORD length) { return map_buffer<lower>(text, length); }
+LPSTR WINAPI CharUpperA(LPSTR text) { return map_text_or_char<upper>(text); }
+LPSTR WINAPI CharLowerA(LPSTR text) { return map_text_or_char<lower>(text); }
 
 BOOL WINAPI IsCharAlphaA(CHAR c) {
   return (platform::nls::ctype1(platform::ansi_code_page(), static_cast<uint8_t>(c)) & C1_ALPHA) != 0;

@@ -4,9 +4,9 @@
 // Invariants:
 // - Only 1252 and 932 are ANSI code pages here; resolve() turns CP_ACP and
 //   CP_THREAD_ACP into the current one and leaves every other number as is.
-// - In 932 the case maps change ASCII letters only, and a lead byte
-//   followed by a byte belongs to one double-byte character whose trail is
-//   never case-mapped or classified on its own.
+// - In 932 the case maps change single-byte ASCII letters only, and a lead
+//   byte followed by a byte belongs to one double-byte character whose trail
+//   is never case-mapped or classified on its own.
 #pragma once
 #include <cstdint>
 

@@ -150,6 +150,20 @@ TEST(CodePages, ShiftJisSwitchMakesCaseServicesSkipTrailBytes) {
   char lower[] = "Q\x88\x41";
   CharLowerBuffA(lower, 3);
   EXPECT_EQ(std::string(lower), "q\x88\x41");
+  // Double-byte characters keep their bytes; their types follow their
+  // ranges: full-width a (82 81), Greek Alpha (83 9F), Cyrillic o (84 80).
+  WORD t[2];
+  ASSERT_TRUE(GetStringTypeExA(LOCALE_USER_DEFAULT, CT_CTYPE1, "\x82\x81", 2, t));
+  EXPECT_TRUE(t[0] & C1_LOWER);
+  ASSERT_TRUE(GetStringTypeExA(LOCALE_USER_DEFAULT, CT_CTYPE1, "\x83\x9F", 2, t));
+  EXPECT_TRUE(t[0] & C1_UPPER);
+  ASSERT_TRUE(GetStringTypeExA(LOCALE_USER_DEFAULT, CT_CTYPE1, "\x84\x80", 2, t));
+  EXPECT_TRUE(t[0] & C1_LOWER);
+  ASSERT_TRUE(GetStringTypeExA(LOCALE_USER_DEFAULT, CT_CTYPE1, "\x83\xB8", 2, t));
+  EXPECT_FALSE(t[0] & (C1_UPPER | C1_LOWER)) << "a gap between the Greek cases";
+  char kana[] = "\x82\xA0\x83\x41";  // hiragana and katakana have no case
+  CharUpperBuffA(kana, 4);
+  EXPECT_STREQ(kana, "\x82\xA0\x83\x41");
 
   WORD types[5];
   ASSERT_TRUE(GetStringTypeExA(LOCALE_USER_DEFAULT, CT_CTYPE1, "\x82\x60\x81\x40z", 5, types));

@@ -15,16 +15,16 @@
 namespace zq::catalogue {
 namespace {
 
-const PropertySpec kApplicationProps[] = {
+const PropertyDesc kApplicationProps[] = {
     {"MouseCursor", klass(BuiltinClass::MouseCursor), acc_entry("objGetter"), acc_entry("appMouseCursorSetter"), layout::Application::kMouseCursor, 0},
     {"ResourceFork", klass(BuiltinClass::UnnamedResourceFork), acc_entry("appResourceForkGetter"), acc_none(), 0, 0},
 };
-const ParamSpec kApplicationM1Params[] = {{"Item", klass(BuiltinClass::FolderItem)}};
-const MethodSpec kApplicationMethods[] = {
+const ParamDesc kApplicationM1Params[] = {{"Item", klass(BuiltinClass::FolderItem)}};
+const MethodDesc kApplicationMethods[] = {
     {"NewDocument", nullptr, 0, kNoType, acc_entry("ApplicationNewDocument")},
     {"OpenDocument", kApplicationM1Params, 1, kNoType, acc_entry("ApplicationOpenDocument")},
 };
-EventSpec kApplicationEvents[] = {
+EventDesc kApplicationEvents[] = {
     {"Open", "", "", 0, 0, nullptr},
     {"Close", "", "", 0, 0, nullptr},
     {"EnableMenuItems", "", "", 0, 8, nullptr},
@@ -34,7 +34,7 @@ EventSpec kApplicationEvents[] = {
     {"Activate", "", "", 0, 8, nullptr},
     {"Deactivate", "", "", 0, 8, nullptr},
 };
-const PropertySpec kMenuItemProps[] = {
+const PropertyDesc kMenuItemProps[] = {
     {"Name", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_entry("stringSetter"), layout::MenuItem::kName, 0},
     {"Index", intrinsic(Intrinsic::Integer), acc_field(32), acc_none(), layout::MenuItem::kIndex, 0},
     {"Tag", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_entry("stringSetter"), layout::MenuItem::kTag, 0},
@@ -46,19 +46,19 @@ const PropertySpec kMenuItemProps[] = {
     {"Visible", intrinsic(Intrinsic::Boolean), acc_field(8), acc_field(8), layout::MenuItem::kVisible, 0},
     {"CommandKey", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_entry("menuItemCommandKeySetter"), layout::MenuItem::kCommandKey, 0},
 };
-const MethodSpec kMenuItemMethods[] = {
+const MethodDesc kMenuItemMethods[] = {
     {"Enable", nullptr, 0, kNoType, acc_entry("RuntimeEnableMenu")},
     {"Close", nullptr, 0, kNoType, acc_entry("RuntimeCloseMenuItem")},
 };
-EventSpec kMenuItemEvents[] = {
+EventDesc kMenuItemEvents[] = {
     {"Action", "", "Boolean", 0, 0, nullptr},
     {"EnableMenu", "", "", 0, 0, nullptr},
 };
-EventSpec kQuitMenuItemEvents[] = {
+EventDesc kQuitMenuItemEvents[] = {
     {"Action", "", "Boolean", 0, 0, nullptr},
 };
-const HookSpec kQuitMenuItemHooks[] = {{"EnableMenu", HookKind::QuitEnableMenu}, {"Action", HookKind::QuitAction}};
-const PropertySpec kFolderItemProps[] = {
+const HookDesc kQuitMenuItemHooks[] = {{"EnableMenu", HookKind::QuitEnableMenu}, {"Action", HookKind::QuitAction}};
+const PropertyDesc kFolderItemProps[] = {
     {"AbsolutePath", intrinsic(Intrinsic::String), acc_entry("fileAbsolutePathGetter"), acc_none(), 0, 0},
     {"Count", intrinsic(Intrinsic::Integer), acc_entry("fileCountGetter"), acc_none(), 0, 0},
     {"Name", intrinsic(Intrinsic::String), acc_entry("fileNameGetter"), acc_entry("fileNameSetter"), 0, 0},
@@ -80,18 +80,18 @@ const PropertySpec kFolderItemProps[] = {
     {"SharedTrashFolder", klass(BuiltinClass::FolderItem), acc_entry("folderFindFolder"), acc_none(), 3, 0},
     {"TemporaryFolder", klass(BuiltinClass::FolderItem), acc_entry("folderFindFolder"), acc_none(), 4, 0},
 };
-const ParamSpec kFolderItemM0Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kFolderItemM1Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kFolderItemM2Params[] = {{"Name", intrinsic(Intrinsic::String)}};
-const ParamSpec kFolderItemM3Params[] = {{"Name", intrinsic(Intrinsic::String)}};
-const ParamSpec kFolderItemM7Params[] = {{"ReadWrite", intrinsic(Intrinsic::Boolean)}};
-const ParamSpec kFolderItemM8Params[] = {{"Type", intrinsic(Intrinsic::String)}};
-const ParamSpec kFolderItemM10Params[] = {{"Type", intrinsic(Intrinsic::String)}};
-const ParamSpec kFolderItemM17Params[] = {{"destination", klass(BuiltinClass::FolderItem)}};
-const ParamSpec kFolderItemM18Params[] = {{"image", klass(BuiltinClass::Picture)}};
-const ParamSpec kFolderItemM19Params[] = {{"Field", klass(BuiltinClass::EditField)}};
-const ParamSpec kFolderItemM20Params[] = {{"Field", klass(BuiltinClass::EditField)}};
-const MethodSpec kFolderItemMethods[] = {
+const ParamDesc kFolderItemM0Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kFolderItemM1Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kFolderItemM2Params[] = {{"Name", intrinsic(Intrinsic::String)}};
+const ParamDesc kFolderItemM3Params[] = {{"Name", intrinsic(Intrinsic::String)}};
+const ParamDesc kFolderItemM7Params[] = {{"ReadWrite", intrinsic(Intrinsic::Boolean)}};
+const ParamDesc kFolderItemM8Params[] = {{"Type", intrinsic(Intrinsic::String)}};
+const ParamDesc kFolderItemM10Params[] = {{"Type", intrinsic(Intrinsic::String)}};
+const ParamDesc kFolderItemM17Params[] = {{"destination", klass(BuiltinClass::FolderItem)}};
+const ParamDesc kFolderItemM18Params[] = {{"image", klass(BuiltinClass::Picture)}};
+const ParamDesc kFolderItemM19Params[] = {{"Field", klass(BuiltinClass::EditField)}};
+const ParamDesc kFolderItemM20Params[] = {{"Field", klass(BuiltinClass::EditField)}};
+const MethodDesc kFolderItemMethods[] = {
     {"Item", kFolderItemM0Params, 1, klass(BuiltinClass::FolderItem), acc_entry("FolderItemItem")},
     {"TrueItem", kFolderItemM1Params, 1, klass(BuiltinClass::FolderItem), acc_entry("FolderItemTrueItem")},
     {"Child", kFolderItemM2Params, 1, klass(BuiltinClass::FolderItem), acc_entry("FolderChild")},
@@ -114,25 +114,25 @@ const MethodSpec kFolderItemMethods[] = {
     {"OpenStyledEditField", kFolderItemM19Params, 1, kNoType, acc_entry("FolderItemOpenStyledEditField")},
     {"SaveStyledEditField", kFolderItemM20Params, 1, kNoType, acc_entry("FolderItemSaveStyledEditField")},
 };
-const PropertySpec kTextInputStreamProps[] = {
+const PropertyDesc kTextInputStreamProps[] = {
     {"EOF", intrinsic(Intrinsic::Boolean), acc_entry("TextInputStreamEOF"), acc_none(), 0, 0},
 };
-const MethodSpec kTextInputStreamMethods[] = {
+const MethodDesc kTextInputStreamMethods[] = {
     {"ReadLine", nullptr, 0, intrinsic(Intrinsic::String), acc_entry("TextInputStreamReadLine")},
     {"ReadAll", nullptr, 0, intrinsic(Intrinsic::String), acc_entry("TextInputStreamReadAll")},
     {"Close", nullptr, 0, kNoType, acc_entry("TextInputStreamClose")},
 };
-const PropertySpec kTextOutputStreamProps[] = {
+const PropertyDesc kTextOutputStreamProps[] = {
     {"Delimiter", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_entry("stringSetter"), layout::TextOutputStream::kDelimiter, 0},
 };
-const ParamSpec kTextOutputStreamM0Params[] = {{"Line", intrinsic(Intrinsic::String)}};
-const ParamSpec kTextOutputStreamM1Params[] = {{"Line", intrinsic(Intrinsic::String)}};
-const MethodSpec kTextOutputStreamMethods[] = {
+const ParamDesc kTextOutputStreamM0Params[] = {{"Line", intrinsic(Intrinsic::String)}};
+const ParamDesc kTextOutputStreamM1Params[] = {{"Line", intrinsic(Intrinsic::String)}};
+const MethodDesc kTextOutputStreamMethods[] = {
     {"WriteLine", kTextOutputStreamM0Params, 1, kNoType, acc_entry("TextOutputStreamWriteLine")},
     {"Write", kTextOutputStreamM1Params, 1, kNoType, acc_entry("TextOutputStreamWrite")},
     {"Close", nullptr, 0, kNoType, acc_entry("TextOutputStreamClose")},
 };
-const PropertySpec kDateProps[] = {
+const PropertyDesc kDateProps[] = {
     {"Year", intrinsic(Intrinsic::Integer), acc_entry("dateFieldGetter"), acc_entry("dateFieldSetter"), 0, 0},
     {"Month", intrinsic(Intrinsic::Integer), acc_entry("dateFieldGetter"), acc_entry("dateFieldSetter"), 1, 0},
     {"Day", intrinsic(Intrinsic::Integer), acc_entry("dateFieldGetter"), acc_entry("dateFieldSetter"), 2, 0},
@@ -149,21 +149,21 @@ const PropertySpec kDateProps[] = {
     {"LongTime", intrinsic(Intrinsic::String), acc_entry("dateStringGetter"), acc_none(), 4, 0},
     {"TotalSeconds", intrinsic(Intrinsic::Double), acc_entry("dateTotalSecondsGetter"), acc_entry("dateTotalSecondsSetter"), 0, 0},
 };
-const PropertySpec kBinaryStreamProps[] = {
+const PropertyDesc kBinaryStreamProps[] = {
     {"LittleEndian", intrinsic(Intrinsic::Boolean), acc_field(8), acc_field(8), layout::BinaryStream::kLittleEndian, 0},
     {"EOF", intrinsic(Intrinsic::Boolean), acc_entry("BinaryStreamEOF"), acc_none(), 0, 0},
     {"Length", intrinsic(Intrinsic::Integer), acc_entry("BinaryStreamGetLength"), acc_entry("BinaryStreamSetLength"), 0, 0},
     {"Position", intrinsic(Intrinsic::Integer), acc_entry("BinaryStreamGetPosition"), acc_entry("BinaryStreamSetPosition"), 0, 0},
 };
-const ParamSpec kBinaryStreamM6Params[] = {{"Count", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kBinaryStreamM7Params[] = {{"Value", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kBinaryStreamM8Params[] = {{"Value", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kBinaryStreamM9Params[] = {{"Value", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kBinaryStreamM10Params[] = {{"Value", intrinsic(Intrinsic::String)}};
-const ParamSpec kBinaryStreamM11Params[] = {{"Value", intrinsic(Intrinsic::Double)}};
-const ParamSpec kBinaryStreamM12Params[] = {{"Value", intrinsic(Intrinsic::Double)}};
-const ParamSpec kBinaryStreamM13Params[] = {{"Value", intrinsic(Intrinsic::String)}};
-const MethodSpec kBinaryStreamMethods[] = {
+const ParamDesc kBinaryStreamM6Params[] = {{"Count", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kBinaryStreamM7Params[] = {{"Value", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kBinaryStreamM8Params[] = {{"Value", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kBinaryStreamM9Params[] = {{"Value", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kBinaryStreamM10Params[] = {{"Value", intrinsic(Intrinsic::String)}};
+const ParamDesc kBinaryStreamM11Params[] = {{"Value", intrinsic(Intrinsic::Double)}};
+const ParamDesc kBinaryStreamM12Params[] = {{"Value", intrinsic(Intrinsic::Double)}};
+const ParamDesc kBinaryStreamM13Params[] = {{"Value", intrinsic(Intrinsic::String)}};
+const MethodDesc kBinaryStreamMethods[] = {
     {"ReadByte", nullptr, 0, intrinsic(Intrinsic::Integer), acc_entry("BinaryStreamReadByte")},
     {"ReadShort", nullptr, 0, intrinsic(Intrinsic::Integer), acc_entry("BinaryStreamReadShort")},
     {"ReadLong", nullptr, 0, intrinsic(Intrinsic::Integer), acc_entry("BinaryStreamReadLong")},
@@ -180,15 +180,15 @@ const MethodSpec kBinaryStreamMethods[] = {
     {"Write", kBinaryStreamM13Params, 1, kNoType, acc_entry("BinaryStreamWrite")},
     {"Close", nullptr, 0, kNoType, acc_entry("BinaryStreamClose")},
 };
-const PropertySpec kClipboardProps[] = {
+const PropertyDesc kClipboardProps[] = {
     {"Text", intrinsic(Intrinsic::String), acc_entry("clipboardTextGetter"), acc_entry("clipboardTextSetter"), 0, 0},
     {"Picture", klass(BuiltinClass::Picture), acc_entry("clipboardPictureGetter"), acc_entry("clipboardPictureSetter"), 0, 0},
 };
-const ParamSpec kClipboardM0Params[] = {{"text", intrinsic(Intrinsic::String)}};
-const ParamSpec kClipboardM4Params[] = {{"macType", intrinsic(Intrinsic::String)}};
-const ParamSpec kClipboardM5Params[] = {{"macType", intrinsic(Intrinsic::String)}};
-const ParamSpec kClipboardM6Params[] = {{"data", intrinsic(Intrinsic::String)}, {"macType", intrinsic(Intrinsic::String)}};
-const MethodSpec kClipboardMethods[] = {
+const ParamDesc kClipboardM0Params[] = {{"text", intrinsic(Intrinsic::String)}};
+const ParamDesc kClipboardM4Params[] = {{"macType", intrinsic(Intrinsic::String)}};
+const ParamDesc kClipboardM5Params[] = {{"macType", intrinsic(Intrinsic::String)}};
+const ParamDesc kClipboardM6Params[] = {{"data", intrinsic(Intrinsic::String)}, {"macType", intrinsic(Intrinsic::String)}};
+const MethodDesc kClipboardMethods[] = {
     {"SetText", kClipboardM0Params, 1, kNoType, acc_entry("clipboardSetText")},
     {"Close", nullptr, 0, kNoType, acc_entry("clipboardClose")},
     {"TextAvailable", nullptr, 0, intrinsic(Intrinsic::Boolean), acc_entry("clipboardTextAvailable")},
@@ -197,36 +197,36 @@ const MethodSpec kClipboardMethods[] = {
     {"MacData", kClipboardM5Params, 1, intrinsic(Intrinsic::String), acc_entry("clipboardMacData")},
     {"AddMacData", kClipboardM6Params, 2, kNoType, acc_entry("clipboardAddMacData")},
 };
-const PropertySpec kScreenProps[] = {
+const PropertyDesc kScreenProps[] = {
     {"Left", intrinsic(Intrinsic::Integer), acc_entry("screenLeftGetter"), acc_none(), 0, 0},
     {"Top", intrinsic(Intrinsic::Integer), acc_entry("screenTopGetter"), acc_none(), 0, 0},
     {"Width", intrinsic(Intrinsic::Integer), acc_entry("screenWidthGetter"), acc_none(), 0, 0},
     {"Height", intrinsic(Intrinsic::Integer), acc_entry("screenHeightGetter"), acc_none(), 0, 0},
     {"Depth", intrinsic(Intrinsic::Integer), acc_entry("screenDepthGetter"), acc_none(), 0, 0},
 };
-const MethodSpec kThreadMethods[] = {
+const MethodDesc kThreadMethods[] = {
     {"Run", nullptr, 0, kNoType, acc_entry("threadRun")},
 };
-EventSpec kThreadEvents[] = {
+EventDesc kThreadEvents[] = {
     {"Run", "", "", 0, 0, nullptr},
 };
-const MethodSpec kSemaphoreMethods[] = {
+const MethodDesc kSemaphoreMethods[] = {
     {"Signal", nullptr, 0, kNoType, acc_entry("semaphore_signal")},
     {"Release", nullptr, 0, kNoType, acc_entry("semaphore_release")},
 };
-const MethodSpec kCriticalSectionMethods[] = {
+const MethodDesc kCriticalSectionMethods[] = {
     {"Enter", nullptr, 0, kNoType, acc_entry("criticalsection_enter")},
     {"Leave", nullptr, 0, kNoType, acc_entry("criticalsection_leave")},
 };
-const ParamSpec kMemoryBlockM0Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kMemoryBlockM1Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kMemoryBlockM2Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kMemoryBlockM3Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kMemoryBlockM4Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kMemoryBlockM5Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kMemoryBlockM6Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kMemoryBlockM7Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
-const MethodSpec kMemoryBlockMethods[] = {
+const ParamDesc kMemoryBlockM0Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kMemoryBlockM1Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kMemoryBlockM2Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kMemoryBlockM3Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kMemoryBlockM4Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kMemoryBlockM5Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kMemoryBlockM6Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kMemoryBlockM7Params[] = {{"Offset", intrinsic(Intrinsic::Integer)}};
+const MethodDesc kMemoryBlockMethods[] = {
     {"Long", kMemoryBlockM0Params, 1, intrinsic(Intrinsic::Integer), acc_entry("memoryGetLong")},
     {"Ptr", kMemoryBlockM1Params, 1, klass(BuiltinClass::MemoryBlock), acc_entry("memoryGetPtr")},
     {"Short", kMemoryBlockM2Params, 1, intrinsic(Intrinsic::Integer), acc_entry("memoryGetShort")},
@@ -236,7 +236,7 @@ const MethodSpec kMemoryBlockMethods[] = {
     {"CString", kMemoryBlockM6Params, 1, intrinsic(Intrinsic::String), acc_entry("memoryGetCString")},
     {"SingleValue", kMemoryBlockM7Params, 1, intrinsic(Intrinsic::Double), acc_entry("memoryGetSingle")},
 };
-const PropertySpec kSysKeyboardProps[] = {
+const PropertyDesc kSysKeyboardProps[] = {
     {"ShiftKey", intrinsic(Intrinsic::Boolean), acc_entry("modifierKeyGetter"), acc_none(), 1, 0},
     {"CommandKey", intrinsic(Intrinsic::Boolean), acc_entry("modifierKeyGetter"), acc_none(), 8, 0},
     {"ControlKey", intrinsic(Intrinsic::Boolean), acc_entry("modifierKeyGetter"), acc_none(), 2, 0},
@@ -246,61 +246,61 @@ const PropertySpec kSysKeyboardProps[] = {
     {"AsyncControlKey", intrinsic(Intrinsic::Boolean), acc_entry("asyncModifierKeyGetter"), acc_none(), 2, 0},
     {"AsyncOptionKey", intrinsic(Intrinsic::Boolean), acc_entry("asyncModifierKeyGetter"), acc_none(), 4, 0},
 };
-const ParamSpec kSysKeyboardM0Params[] = {{"KeyCode", intrinsic(Intrinsic::Integer)}};
-const MethodSpec kSysKeyboardMethods[] = {
+const ParamDesc kSysKeyboardM0Params[] = {{"KeyCode", intrinsic(Intrinsic::Integer)}};
+const MethodDesc kSysKeyboardMethods[] = {
     {"AsyncKeyDown", kSysKeyboardM0Params, 1, intrinsic(Intrinsic::Boolean), acc_entry("keyboardAsyncKeyDown")},
 };
-const PropertySpec kTextEncodingProps[] = {
+const PropertyDesc kTextEncodingProps[] = {
     {"base", intrinsic(Intrinsic::Integer), acc_entry("textEncodingBaseGetter"), acc_none(), 0, 0},
     {"variant", intrinsic(Intrinsic::Integer), acc_entry("textEncodingVariantGetter"), acc_none(), 0, 0},
     {"format", intrinsic(Intrinsic::Integer), acc_entry("textEncodingFormatGetter"), acc_none(), 0, 0},
     {"internetName", intrinsic(Intrinsic::String), acc_entry("textEncodingInternetName"), acc_none(), 0, 0},
 };
-const ParamSpec kTextConverterM0Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kTextConverterMethods[] = {
+const ParamDesc kTextConverterM0Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kTextConverterMethods[] = {
     {"convert", kTextConverterM0Params, 1, intrinsic(Intrinsic::String), acc_entry("textConverterConvert")},
 };
-const PropertySpec kCollectionProps[] = {
+const PropertyDesc kCollectionProps[] = {
     {"Count", intrinsic(Intrinsic::Integer), acc_entry("collectionCount"), acc_none(), 0, 0},
 };
-const ParamSpec kCollectionM0Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kCollectionM1Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const ParamSpec kCollectionM2Params[] = {{"value", klass(BuiltinClass::Variant)}, {"key", intrinsic(Intrinsic::String)}};
-const ParamSpec kCollectionM3Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kCollectionM4Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kCollectionMethods[] = {
+const ParamDesc kCollectionM0Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kCollectionM1Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const ParamDesc kCollectionM2Params[] = {{"value", klass(BuiltinClass::Variant)}, {"key", intrinsic(Intrinsic::String)}};
+const ParamDesc kCollectionM3Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kCollectionM4Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kCollectionMethods[] = {
     {"Item", kCollectionM0Params, 1, klass(BuiltinClass::Variant), acc_entry("collectionIdxItem")},
     {"Item", kCollectionM1Params, 1, klass(BuiltinClass::Variant), acc_entry("collectionItem")},
     {"Add", kCollectionM2Params, 2, kNoType, acc_entry("collectionAdd")},
     {"Remove", kCollectionM3Params, 1, kNoType, acc_entry("collectionIdxRemove")},
     {"Remove", kCollectionM4Params, 1, kNoType, acc_entry("collectionKeyRemove")},
 };
-const PropertySpec kObjectCursorProps[] = {
+const PropertyDesc kObjectCursorProps[] = {
     {"Count", intrinsic(Intrinsic::Integer), acc_internal(), acc_none(), 0, 0},
 };
-const ParamSpec kObjectCursorM1Params[] = {{"Value", intrinsic(Intrinsic::Integer)}};
-const MethodSpec kObjectCursorMethods[] = {
+const ParamDesc kObjectCursorM1Params[] = {{"Value", intrinsic(Intrinsic::Integer)}};
+const MethodDesc kObjectCursorMethods[] = {
     {"NextObject", nullptr, 0, klass(BuiltinClass::CollectionElement), acc_internal()},
     {"GetItem", kObjectCursorM1Params, 1, klass(BuiltinClass::CollectionElement), acc_internal()},
 };
-EventSpec kObjectCursorEvents[] = {
+EventDesc kObjectCursorEvents[] = {
     {"NextObject", "", "Object", 0, 0, nullptr},
     {"Remove", "", "Boolean", 0, 0, nullptr},
     {"PropertyCount", "", "Integer", 0, 0, nullptr},
     {"PropertyName", "", "String", 0, 0, nullptr},
     {"GetPropertyValue", "", "String", 0, 0, nullptr},
 };
-const PropertySpec kDatabaseProps[] = {
+const PropertyDesc kDatabaseProps[] = {
     {"Error", intrinsic(Intrinsic::Boolean), acc_entry("databaseErrorGetter"), acc_none(), 0, 0},
     {"ErrorCode", intrinsic(Intrinsic::Integer), acc_entry("databaseErrorCodeGetter"), acc_none(), 0, 0},
     {"ErrorMessage", intrinsic(Intrinsic::String), acc_entry("databaseErrorStringGetter"), acc_none(), 0, 0},
 };
-const ParamSpec kDatabaseM0Params[] = {{"Name", intrinsic(Intrinsic::String)}};
-const ParamSpec kDatabaseM1Params[] = {{"Name", intrinsic(Intrinsic::String)}};
-const ParamSpec kDatabaseM2Params[] = {{"table", intrinsic(Intrinsic::String)}, {"value", klass(BuiltinClass::DatabaseRecord)}};
-const ParamSpec kDatabaseM4Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const ParamSpec kDatabaseM7Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kDatabaseMethods[] = {
+const ParamDesc kDatabaseM0Params[] = {{"Name", intrinsic(Intrinsic::String)}};
+const ParamDesc kDatabaseM1Params[] = {{"Name", intrinsic(Intrinsic::String)}};
+const ParamDesc kDatabaseM2Params[] = {{"table", intrinsic(Intrinsic::String)}, {"value", klass(BuiltinClass::DatabaseRecord)}};
+const ParamDesc kDatabaseM4Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const ParamDesc kDatabaseM7Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kDatabaseMethods[] = {
     {"SQLExecute", kDatabaseM0Params, 1, kNoType, acc_entry("databaseSQLExecute")},
     {"SQLSelect", kDatabaseM1Params, 1, klass(BuiltinClass::DatabaseCursor), acc_entry("databaseSQLSelect")},
     {"InsertRecord", kDatabaseM2Params, 2, kNoType, acc_entry("databaseInsertRecord")},
@@ -310,14 +310,14 @@ const MethodSpec kDatabaseMethods[] = {
     {"Rollback", nullptr, 0, kNoType, acc_entry("databaseRollback")},
     {"Property", kDatabaseM7Params, 1, intrinsic(Intrinsic::String), acc_entry("getDatabaseProperty")},
 };
-const PropertySpec kDatabaseCursorProps[] = {
+const PropertyDesc kDatabaseCursorProps[] = {
     {"BOF", intrinsic(Intrinsic::Boolean), acc_entry("cursorBOFGetter"), acc_none(), 0, 0},
     {"EOF", intrinsic(Intrinsic::Boolean), acc_entry("cursorEOFGetter"), acc_none(), 0, 0},
     {"FieldCount", intrinsic(Intrinsic::Integer), acc_entry("cursorFieldCount"), acc_none(), 0, 0},
 };
-const ParamSpec kDatabaseCursorM1Params[] = {{"Name", intrinsic(Intrinsic::String)}};
-const ParamSpec kDatabaseCursorM2Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
-const MethodSpec kDatabaseCursorMethods[] = {
+const ParamDesc kDatabaseCursorM1Params[] = {{"Name", intrinsic(Intrinsic::String)}};
+const ParamDesc kDatabaseCursorM2Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
+const MethodDesc kDatabaseCursorMethods[] = {
     {"MoveNext", nullptr, 0, kNoType, acc_entry("cursorMoveNext")},
     {"Field", kDatabaseCursorM1Params, 1, klass(BuiltinClass::DatabaseCursorField), acc_entry("cursorGetFieldByName")},
     {"IdxField", kDatabaseCursorM2Params, 1, klass(BuiltinClass::DatabaseCursorField), acc_entry("cursorGetFieldByIndex")},
@@ -326,134 +326,134 @@ const MethodSpec kDatabaseCursorMethods[] = {
     {"Update", nullptr, 0, kNoType, acc_entry("cursorUpdate")},
     {"Close", nullptr, 0, kNoType, acc_entry("cursorClose")},
 };
-const PropertySpec kDatabaseCursorFieldProps[] = {
+const PropertyDesc kDatabaseCursorFieldProps[] = {
     {"Name", intrinsic(Intrinsic::String), acc_entry("cursorFieldNameGetter"), acc_none(), 0, 0},
     {"StringValue", intrinsic(Intrinsic::String), acc_entry("cursorFieldStringValueGetter"), acc_entry("cursorFieldStringValueSetter"), 0, 0},
     {"NativeValue", intrinsic(Intrinsic::String), acc_entry("cursorFieldNativeValueGetter"), acc_none(), 0, 0},
 };
-const ParamSpec kDatabaseCursorFieldM1Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kDatabaseCursorFieldMethods[] = {
+const ParamDesc kDatabaseCursorFieldM1Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kDatabaseCursorFieldMethods[] = {
     {"getString", nullptr, 0, intrinsic(Intrinsic::String), acc_entry("databaseCursorFieldGetString")},
     {"setString", kDatabaseCursorFieldM1Params, 1, kNoType, acc_entry("databaseCursorFieldSetString")},
 };
 const BuiltinClass kDatabaseCursorFieldImpl[] = {BuiltinClass::StringProvider};
-const ParamSpec kDatabaseRecordM0Params[] = {{"Name", intrinsic(Intrinsic::String)}};
-const ParamSpec kDatabaseRecordM2Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const MethodSpec kDatabaseRecordMethods[] = {
+const ParamDesc kDatabaseRecordM0Params[] = {{"Name", intrinsic(Intrinsic::String)}};
+const ParamDesc kDatabaseRecordM2Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const MethodDesc kDatabaseRecordMethods[] = {
     {"Column", kDatabaseRecordM0Params, 1, intrinsic(Intrinsic::String), acc_entry("getDatabaseRecordColumn")},
     {"FieldCount", nullptr, 0, intrinsic(Intrinsic::Integer), acc_internal()},
     {"getIndString", kDatabaseRecordM2Params, 1, intrinsic(Intrinsic::String), acc_internal()},
 };
 const BuiltinClass kDatabaseRecordImpl[] = {BuiltinClass::TupleInterface};
-const ParamSpec kScrollableCursorM0Params[] = {{"cursor", klass(BuiltinClass::DatabaseCursor)}};
-const ParamSpec kScrollableCursorM2Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const MethodSpec kScrollableCursorMethods[] = {
+const ParamDesc kScrollableCursorM0Params[] = {{"cursor", klass(BuiltinClass::DatabaseCursor)}};
+const ParamDesc kScrollableCursorM2Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const MethodDesc kScrollableCursorMethods[] = {
     {"ScrollableCursor", kScrollableCursorM0Params, 1, kNoType, acc_internal()},
     {"GetCount", nullptr, 0, intrinsic(Intrinsic::Integer), acc_internal()},
     {"GetRow", kScrollableCursorM2Params, 1, klass(BuiltinClass::TupleInterface), acc_internal()},
 };
 const BuiltinClass kScrollableCursorImpl[] = {BuiltinClass::ListDataProvider};
-const MethodSpec kStringProviderMethods[] = {
+const MethodDesc kStringProviderMethods[] = {
     {"getString", nullptr, 0, intrinsic(Intrinsic::String), acc_none()},
 };
-const ParamSpec kStringInterfaceM0Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kStringInterfaceMethods[] = {
+const ParamDesc kStringInterfaceM0Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kStringInterfaceMethods[] = {
     {"setString", kStringInterfaceM0Params, 1, kNoType, acc_none()},
 };
-const ParamSpec kListInterfaceM0Params[] = {{"data", klass(BuiltinClass::ListDataProvider)}};
-const MethodSpec kListInterfaceMethods[] = {
+const ParamDesc kListInterfaceM0Params[] = {{"data", klass(BuiltinClass::ListDataProvider)}};
+const MethodDesc kListInterfaceMethods[] = {
     {"BindList", kListInterfaceM0Params, 1, kNoType, acc_none()},
 };
-const ParamSpec kBooleanProviderM1Params[] = {{"value", intrinsic(Intrinsic::Boolean)}};
-const MethodSpec kBooleanProviderMethods[] = {
+const ParamDesc kBooleanProviderM1Params[] = {{"value", intrinsic(Intrinsic::Boolean)}};
+const MethodDesc kBooleanProviderMethods[] = {
     {"getBoolean", nullptr, 0, intrinsic(Intrinsic::Boolean), acc_none()},
     {"setBoolean", kBooleanProviderM1Params, 1, kNoType, acc_none()},
 };
-const ParamSpec kActionSourceM0Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
-const ParamSpec kActionSourceM1Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
-const MethodSpec kActionSourceMethods[] = {
+const ParamDesc kActionSourceM0Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
+const ParamDesc kActionSourceM1Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
+const MethodDesc kActionSourceMethods[] = {
     {"addActionNotificationReceiver", kActionSourceM0Params, 1, kNoType, acc_none()},
     {"removeActionNotificationReceiver", kActionSourceM1Params, 1, kNoType, acc_none()},
 };
-const MethodSpec kActionNotificationReceiverMethods[] = {
+const MethodDesc kActionNotificationReceiverMethods[] = {
     {"PerformAction", nullptr, 0, kNoType, acc_none()},
 };
-const MethodSpec kDataAvailableProviderMethods[] = {
+const MethodDesc kDataAvailableProviderMethods[] = {
     {"dataAvailable", nullptr, 0, intrinsic(Intrinsic::Boolean), acc_none()},
 };
-const ParamSpec kDataNotifierM0Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const ParamSpec kDataNotifierM1Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const MethodSpec kDataNotifierMethods[] = {
+const ParamDesc kDataNotifierM0Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const ParamDesc kDataNotifierM1Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const MethodDesc kDataNotifierMethods[] = {
     {"addDataNotificationReceiver", kDataNotifierM0Params, 1, kNoType, acc_none()},
     {"removeDataNotificationReceiver", kDataNotifierM1Params, 1, kNoType, acc_none()},
 };
-const MethodSpec kDataNotificationReceiverMethods[] = {
+const MethodDesc kDataNotificationReceiverMethods[] = {
     {"dataChanged", nullptr, 0, kNoType, acc_none()},
 };
-const ParamSpec kListSelectionNotifierM0Params[] = {{"receiver", klass(BuiltinClass::ListSelectionNotificationReceiver)}};
-const ParamSpec kListSelectionNotifierM1Params[] = {{"receiver", klass(BuiltinClass::ListSelectionNotificationReceiver)}};
-const MethodSpec kListSelectionNotifierMethods[] = {
+const ParamDesc kListSelectionNotifierM0Params[] = {{"receiver", klass(BuiltinClass::ListSelectionNotificationReceiver)}};
+const ParamDesc kListSelectionNotifierM1Params[] = {{"receiver", klass(BuiltinClass::ListSelectionNotificationReceiver)}};
+const MethodDesc kListSelectionNotifierMethods[] = {
     {"addListSelectionNotificationReceiver", kListSelectionNotifierM0Params, 1, kNoType, acc_none()},
     {"removeListSelectionNotificationReceiver", kListSelectionNotifierM1Params, 1, kNoType, acc_none()},
 };
-const MethodSpec kListSelectionNotificationReceiverMethods[] = {
+const MethodDesc kListSelectionNotificationReceiverMethods[] = {
     {"selectionChanging", nullptr, 0, kNoType, acc_none()},
     {"selectionChanged", nullptr, 0, kNoType, acc_none()},
 };
-const ParamSpec kBindingInterfaceM0Params[] = {{"source", klass(BuiltinClass::Object)}, {"dest", klass(BuiltinClass::Object)}};
-const MethodSpec kBindingInterfaceMethods[] = {
+const ParamDesc kBindingInterfaceM0Params[] = {{"source", klass(BuiltinClass::Object)}, {"dest", klass(BuiltinClass::Object)}};
+const MethodDesc kBindingInterfaceMethods[] = {
     {"bind", kBindingInterfaceM0Params, 2, kNoType, acc_none()},
 };
-const ParamSpec kBindingPartInterfaceM0Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kBindingPartInterfaceMethods[] = {
+const ParamDesc kBindingPartInterfaceM0Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kBindingPartInterfaceMethods[] = {
     {"getBoundPart", kBindingPartInterfaceM0Params, 1, klass(BuiltinClass::Object), acc_none()},
 };
-const ParamSpec kListDataProviderM1Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const MethodSpec kListDataProviderMethods[] = {
+const ParamDesc kListDataProviderM1Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const MethodDesc kListDataProviderMethods[] = {
     {"GetCount", nullptr, 0, intrinsic(Intrinsic::Integer), acc_none()},
     {"GetRow", kListDataProviderM1Params, 1, klass(BuiltinClass::TupleInterface), acc_none()},
 };
-const ParamSpec kListDataNotifierM0Params[] = {{"receiver", klass(BuiltinClass::ListDataNotificationReceiver)}};
-const ParamSpec kListDataNotifierM1Params[] = {{"receiver", klass(BuiltinClass::ListDataNotificationReceiver)}};
-const MethodSpec kListDataNotifierMethods[] = {
+const ParamDesc kListDataNotifierM0Params[] = {{"receiver", klass(BuiltinClass::ListDataNotificationReceiver)}};
+const ParamDesc kListDataNotifierM1Params[] = {{"receiver", klass(BuiltinClass::ListDataNotificationReceiver)}};
+const MethodDesc kListDataNotifierMethods[] = {
     {"addListDataNotificationReceiver", kListDataNotifierM0Params, 1, kNoType, acc_none()},
     {"removeListDataNotificationReceiver", kListDataNotifierM1Params, 1, kNoType, acc_none()},
 };
-const ParamSpec kListDataNotificationReceiverM0Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListDataNotificationReceiverM1Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const MethodSpec kListDataNotificationReceiverMethods[] = {
+const ParamDesc kListDataNotificationReceiverM0Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListDataNotificationReceiverM1Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const MethodDesc kListDataNotificationReceiverMethods[] = {
     {"listDataInsertedRow", kListDataNotificationReceiverM0Params, 1, kNoType, acc_none()},
     {"listDataRemovedRow", kListDataNotificationReceiverM1Params, 1, kNoType, acc_none()},
     {"listDataReload", nullptr, 0, kNoType, acc_none()},
 };
-const ParamSpec kTupleInterfaceM1Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const MethodSpec kTupleInterfaceMethods[] = {
+const ParamDesc kTupleInterfaceM1Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const MethodDesc kTupleInterfaceMethods[] = {
     {"FieldCount", nullptr, 0, intrinsic(Intrinsic::Integer), acc_none()},
     {"getIndString", kTupleInterfaceM1Params, 1, intrinsic(Intrinsic::String), acc_none()},
 };
-const ParamSpec kEnablingBinderM0Params[] = {{"source", klass(BuiltinClass::Object)}, {"dest", klass(BuiltinClass::Object)}};
-const MethodSpec kEnablingBinderMethods[] = {
+const ParamDesc kEnablingBinderM0Params[] = {{"source", klass(BuiltinClass::Object)}, {"dest", klass(BuiltinClass::Object)}};
+const MethodDesc kEnablingBinderMethods[] = {
     {"bind", kEnablingBinderM0Params, 2, kNoType, acc_internal()},
     {"DataChanged", nullptr, 0, kNoType, acc_internal()},
 };
 const BuiltinClass kEnablingBinderImpl[] = {BuiltinClass::DataNotificationReceiver, BuiltinClass::BindingInterface};
-const ParamSpec kActionBinderM0Params[] = {{"source", klass(BuiltinClass::Object)}, {"dest", klass(BuiltinClass::Object)}};
-const MethodSpec kActionBinderMethods[] = {
+const ParamDesc kActionBinderM0Params[] = {{"source", klass(BuiltinClass::Object)}, {"dest", klass(BuiltinClass::Object)}};
+const MethodDesc kActionBinderMethods[] = {
     {"bind", kActionBinderM0Params, 2, kNoType, acc_internal()},
 };
 const BuiltinClass kActionBinderImpl[] = {BuiltinClass::BindingInterface};
-const ParamSpec kStringBinderM0Params[] = {{"source", klass(BuiltinClass::Object)}, {"dest", klass(BuiltinClass::Object)}};
-const MethodSpec kStringBinderMethods[] = {
+const ParamDesc kStringBinderM0Params[] = {{"source", klass(BuiltinClass::Object)}, {"dest", klass(BuiltinClass::Object)}};
+const MethodDesc kStringBinderMethods[] = {
     {"bind", kStringBinderM0Params, 2, kNoType, acc_internal()},
     {"DataChanged", nullptr, 0, kNoType, acc_internal()},
 };
 const BuiltinClass kStringBinderImpl[] = {BuiltinClass::BindingInterface, BuiltinClass::DataNotificationReceiver};
-const ParamSpec kListBinderM0Params[] = {{"source", klass(BuiltinClass::Object)}, {"dest", klass(BuiltinClass::Object)}};
-const MethodSpec kListBinderMethods[] = {
+const ParamDesc kListBinderM0Params[] = {{"source", klass(BuiltinClass::Object)}, {"dest", klass(BuiltinClass::Object)}};
+const MethodDesc kListBinderMethods[] = {
     {"bind", kListBinderM0Params, 2, kNoType, acc_internal()},
 };
 const BuiltinClass kListBinderImpl[] = {BuiltinClass::BindingInterface};
-const PropertySpec kPictureProps[] = {
+const PropertyDesc kPictureProps[] = {
     {"Width", intrinsic(Intrinsic::Integer), acc_entry("pictureWidthGetter"), acc_none(), 0, 0},
     {"Height", intrinsic(Intrinsic::Integer), acc_entry("pictureHeightGetter"), acc_none(), 0, 0},
     {"Graphics", klass(BuiltinClass::Graphics), acc_entry("pictureGraphicsGetter"), acc_none(), 0, 0},
@@ -461,13 +461,13 @@ const PropertySpec kPictureProps[] = {
     {"RGBSurface", klass(BuiltinClass::RGBSurface), acc_entry("pictureRGBSurfaceGetter"), acc_none(), 0, 0},
     {"ImageCount", intrinsic(Intrinsic::Integer), acc_entry("pictureImageCountGetter"), acc_none(), 0, 0},
 };
-const PropertySpec kMovieProps[] = {
+const PropertyDesc kMovieProps[] = {
     {"MovieWidth", intrinsic(Intrinsic::Integer), acc_entry("movieWidthGetter"), acc_none(), 0, 0},
     {"MovieHeight", intrinsic(Intrinsic::Integer), acc_entry("movieHeightGetter"), acc_none(), 0, 0},
     {"BaseMovieWidth", intrinsic(Intrinsic::Integer), acc_entry("movieBaseWidthGetter"), acc_none(), 0, 0},
     {"BaseMovieHeight", intrinsic(Intrinsic::Integer), acc_entry("movieBaseHeightGetter"), acc_none(), 0, 0},
 };
-const PropertySpec kWindowProps[] = {
+const PropertyDesc kWindowProps[] = {
     {"Visible", intrinsic(Intrinsic::Boolean), acc_entry("WindowVisibleGetter"), acc_entry("WindowVisibleSetter"), 0, 0},
     {"Left", intrinsic(Intrinsic::Integer), acc_entry("windowPosGetter"), acc_entry("windowPosSetter"), 0, 0},
     {"Top", intrinsic(Intrinsic::Integer), acc_entry("windowPosGetter"), acc_entry("windowPosSetter"), 1, 0},
@@ -494,7 +494,7 @@ const PropertySpec kWindowProps[] = {
     {"MouseX", intrinsic(Intrinsic::Integer), acc_entry("windowMouseXGetter"), acc_none(), 0, 0},
     {"MouseY", intrinsic(Intrinsic::Integer), acc_entry("windowMouseYGetter"), acc_none(), 0, 0},
 };
-EventSpec kWindowEvents[] = {
+EventDesc kWindowEvents[] = {
     {"Open", "", "", 0, 0, nullptr},
     {"Close", "", "", 0, 0, nullptr},
     {"CancelClose", "", "Boolean", 0, 8, nullptr},
@@ -513,7 +513,7 @@ EventSpec kWindowEvents[] = {
     {"Activate", "", "", 0, 8, nullptr},
     {"Deactivate", "", "", 0, 8, nullptr},
 };
-const PropertySpec kControlProps[] = {
+const PropertyDesc kControlProps[] = {
     {"Name", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_entry("stringSetter"), layout::Control::kName, 128},
     {"Index", intrinsic(Intrinsic::Integer), acc_field(32), acc_field(32), layout::Control::kIndex, 128},
     {"BalloonHelp", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_entry("controlBalloonHelpSetter"), layout::Control::kBalloonHelp, 0},
@@ -524,13 +524,13 @@ const PropertySpec kControlProps[] = {
     {"MouseY", intrinsic(Intrinsic::Integer), acc_entry("controlMouseYGetter"), acc_none(), 0, 0},
     {"Window", klass(BuiltinClass::Window), acc_entry("controlWindowGetter"), acc_none(), 0, 0},
 };
-EventSpec kControlEvents[] = {
+EventDesc kControlEvents[] = {
     {"CreatePane", "", "", 0, 8, nullptr},
     {"Open", "", "", 0, 8, nullptr},
     {"Close", "", "", 0, 8, nullptr},
     {"DropObject", "obj As DragItem", "", 0, 8, nullptr},
 };
-const PropertySpec kRectControlProps[] = {
+const PropertyDesc kRectControlProps[] = {
     {"Visible", intrinsic(Intrinsic::Boolean), acc_entry("controlVisibleGetter"), acc_entry("ControlVisibleSetter"), 0, 0},
     {"Left", intrinsic(Intrinsic::Integer), acc_entry("ctlPosGetter"), acc_entry("ctlPosSetter"), 0, 0},
     {"Top", intrinsic(Intrinsic::Integer), acc_entry("ctlPosGetter"), acc_entry("ctlPosSetter"), 1, 0},
@@ -542,12 +542,12 @@ const PropertySpec kRectControlProps[] = {
     {"LockRight", intrinsic(Intrinsic::Boolean), acc_entry("controlLockRightGetter"), acc_entry("controlLockRightSetter"), 0, 0},
     {"LockBottom", intrinsic(Intrinsic::Boolean), acc_entry("controlLockBottomGetter"), acc_entry("controlLockBottomSetter"), 0, 0},
 };
-EventSpec kRectControlEvents[] = {
+EventDesc kRectControlEvents[] = {
     {"MouseMove", "X As Integer, Y As Integer", "", 503, 0, nullptr},
     {"MouseEnter", "", "", 504, 0, nullptr},
     {"MouseExit", "", "", 505, 0, nullptr},
 };
-const PropertySpec kPushButtonProps[] = {
+const PropertyDesc kPushButtonProps[] = {
     {"Caption", intrinsic(Intrinsic::String), acc_entry("pushButtonTitleGetter"), acc_entry("pushButtonTitleSetter"), 0, 0},
     {"Default", intrinsic(Intrinsic::Boolean), acc_entry("pushButtonDefaultGetter"), acc_entry("pushButtonDefaultSetter"), 0, 0},
     {"Cancel", intrinsic(Intrinsic::Boolean), acc_entry("pushButtonCancelGetter"), acc_entry("pushButtonCancelSetter"), 0, 0},
@@ -557,18 +557,18 @@ const PropertySpec kPushButtonProps[] = {
     {"Italic", intrinsic(Intrinsic::Boolean), acc_entry("pushButtonItalicGetter"), acc_entry("pushButtonItalicSetter"), 0, 0},
     {"Underline", intrinsic(Intrinsic::Boolean), acc_entry("pushButtonUnderlineGetter"), acc_entry("pushButtonUnderlineSetter"), 0, 0},
 };
-const ParamSpec kPushButtonM0Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
-const ParamSpec kPushButtonM1Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
-const MethodSpec kPushButtonMethods[] = {
+const ParamDesc kPushButtonM0Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
+const ParamDesc kPushButtonM1Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
+const MethodDesc kPushButtonMethods[] = {
     {"addActionNotificationReceiver", kPushButtonM0Params, 1, kNoType, acc_internal()},
     {"removeActionNotificationReceiver", kPushButtonM1Params, 1, kNoType, acc_internal()},
 };
-EventSpec kPushButtonEvents[] = {
+EventDesc kPushButtonEvents[] = {
     {"Action", "", "", 1001, 0, nullptr},
 };
 const BuiltinClass kPushButtonImpl[] = {BuiltinClass::ActionSource};
-const HookSpec kPushButtonHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kCheckBoxProps[] = {
+const HookDesc kPushButtonHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kCheckBoxProps[] = {
     {"Caption", intrinsic(Intrinsic::String), acc_entry("checkBoxTitleGetter"), acc_entry("checkBoxTitleSetter"), 0, 0},
     {"Value", intrinsic(Intrinsic::Boolean), acc_entry("checkBoxValueGetter"), acc_entry("checkBoxValueSetter"), 0, 0},
     {"State", intrinsic(Intrinsic::Boolean), acc_entry("checkBoxValueGetter"), acc_entry("checkBoxValueSetter"), 0, 0},
@@ -578,30 +578,30 @@ const PropertySpec kCheckBoxProps[] = {
     {"Italic", intrinsic(Intrinsic::Boolean), acc_entry("checkBoxItalicGetter"), acc_entry("checkBoxItalicSetter"), 0, 0},
     {"Underline", intrinsic(Intrinsic::Boolean), acc_entry("checkBoxUnderlineGetter"), acc_entry("checkBoxUnderlineSetter"), 0, 0},
 };
-const ParamSpec kCheckBoxM1Params[] = {{"value", intrinsic(Intrinsic::Boolean)}};
-const ParamSpec kCheckBoxM2Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const ParamSpec kCheckBoxM3Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const ParamSpec kCheckBoxM4Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kCheckBoxMethods[] = {
+const ParamDesc kCheckBoxM1Params[] = {{"value", intrinsic(Intrinsic::Boolean)}};
+const ParamDesc kCheckBoxM2Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const ParamDesc kCheckBoxM3Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const ParamDesc kCheckBoxM4Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kCheckBoxMethods[] = {
     {"getBoolean", nullptr, 0, intrinsic(Intrinsic::Boolean), acc_entry("checkBoxGetBoolean")},
     {"setBoolean", kCheckBoxM1Params, 1, kNoType, acc_entry("checkBoxSetBoolean")},
     {"addDataNotificationReceiver", kCheckBoxM2Params, 1, kNoType, acc_entry("checkBoxAddDataNotificationReceiver")},
     {"removeDataNotificationReceiver", kCheckBoxM3Params, 1, kNoType, acc_entry("checkBoxRemoveDataNotificationReceiver")},
     {"getBoundPart", kCheckBoxM4Params, 1, klass(BuiltinClass::Object), acc_entry("checkBoxGetBoundPart")},
 };
-EventSpec kCheckBoxEvents[] = {
+EventDesc kCheckBoxEvents[] = {
     {"Action", "", "", 1001, 0, nullptr},
 };
 const BuiltinClass kCheckBoxImpl[] = {BuiltinClass::BooleanProvider, BuiltinClass::DataNotifier, BuiltinClass::BindingPartInterface};
-const HookSpec kCheckBoxHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const ParamSpec kSysCheckBoxActionM0Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
-const ParamSpec kSysCheckBoxActionM1Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
-const MethodSpec kSysCheckBoxActionMethods[] = {
+const HookDesc kCheckBoxHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const ParamDesc kSysCheckBoxActionM0Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
+const ParamDesc kSysCheckBoxActionM1Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
+const MethodDesc kSysCheckBoxActionMethods[] = {
     {"addActionNotificationReceiver", kSysCheckBoxActionM0Params, 1, kNoType, acc_internal()},
     {"removeActionNotificationReceiver", kSysCheckBoxActionM1Params, 1, kNoType, acc_internal()},
 };
 const BuiltinClass kSysCheckBoxActionImpl[] = {BuiltinClass::ActionSource};
-const PropertySpec kRadioButtonProps[] = {
+const PropertyDesc kRadioButtonProps[] = {
     {"Caption", intrinsic(Intrinsic::String), acc_entry("radioTitleGetter"), acc_entry("radioTitleSetter"), 0, 0},
     {"Value", intrinsic(Intrinsic::Boolean), acc_entry("radioValueGetter"), acc_entry("radioValueSetter"), 0, 0},
     {"TextFont", intrinsic(Intrinsic::String), acc_entry("radioTextFontGetter"), acc_entry("radioTextFontSetter"), 0, 0},
@@ -610,26 +610,26 @@ const PropertySpec kRadioButtonProps[] = {
     {"Italic", intrinsic(Intrinsic::Boolean), acc_entry("radioItalicGetter"), acc_entry("radioItalicSetter"), 0, 0},
     {"Underline", intrinsic(Intrinsic::Boolean), acc_entry("radioUnderlineGetter"), acc_entry("radioUnderlineSetter"), 0, 0},
 };
-const ParamSpec kRadioButtonM0Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kRadioButtonMethods[] = {
+const ParamDesc kRadioButtonM0Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kRadioButtonMethods[] = {
     {"getBoundPart", kRadioButtonM0Params, 1, klass(BuiltinClass::Object), acc_entry("radioGetBoundPart")},
 };
-EventSpec kRadioButtonEvents[] = {
+EventDesc kRadioButtonEvents[] = {
     {"Action", "", "", 1001, 0, nullptr},
 };
 const BuiltinClass kRadioButtonImpl[] = {BuiltinClass::BindingPartInterface};
-const HookSpec kRadioButtonHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const ParamSpec kSysRadioButtonActionM0Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
-const ParamSpec kSysRadioButtonActionM1Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
-const MethodSpec kSysRadioButtonActionMethods[] = {
+const HookDesc kRadioButtonHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const ParamDesc kSysRadioButtonActionM0Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
+const ParamDesc kSysRadioButtonActionM1Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
+const MethodDesc kSysRadioButtonActionMethods[] = {
     {"addActionNotificationReceiver", kSysRadioButtonActionM0Params, 1, kNoType, acc_internal()},
     {"removeActionNotificationReceiver", kSysRadioButtonActionM1Params, 1, kNoType, acc_internal()},
 };
 const BuiltinClass kSysRadioButtonActionImpl[] = {BuiltinClass::ActionSource};
-const ParamSpec kListSelectionProviderM0Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const ParamSpec kListSelectionProviderM1Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const ParamSpec kListSelectionProviderM3Params[] = {{"value", intrinsic(Intrinsic::Boolean)}};
-const MethodSpec kListSelectionProviderMethods[] = {
+const ParamDesc kListSelectionProviderM0Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const ParamDesc kListSelectionProviderM1Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const ParamDesc kListSelectionProviderM3Params[] = {{"value", intrinsic(Intrinsic::Boolean)}};
+const MethodDesc kListSelectionProviderMethods[] = {
     {"addDataNotificationReceiver", kListSelectionProviderM0Params, 1, kNoType, acc_internal()},
     {"removeDataNotificationReceiver", kListSelectionProviderM1Params, 1, kNoType, acc_internal()},
     {"getBoolean", nullptr, 0, intrinsic(Intrinsic::Boolean), acc_internal()},
@@ -638,7 +638,7 @@ const MethodSpec kListSelectionProviderMethods[] = {
     {"selectionChanged", nullptr, 0, kNoType, acc_internal()},
 };
 const BuiltinClass kListSelectionProviderImpl[] = {BuiltinClass::BooleanProvider, BuiltinClass::DataNotifier, BuiltinClass::ListSelectionNotificationReceiver};
-const PropertySpec kListboxProps[] = {
+const PropertyDesc kListboxProps[] = {
     {"TextFont", intrinsic(Intrinsic::String), acc_entry("listTextFontGetter"), acc_entry("listTextFontSetter"), 0, 0},
     {"TextSize", intrinsic(Intrinsic::Integer), acc_entry("listTextSizeGetter"), acc_entry("listTextSizeSetter"), 0, 0},
     {"Bold", intrinsic(Intrinsic::Boolean), acc_entry("listBoldGetter"), acc_entry("listBoldSetter"), 0, 0},
@@ -659,29 +659,29 @@ const PropertySpec kListboxProps[] = {
     {"UseFocusRing", intrinsic(Intrinsic::Boolean), acc_field(8), acc_field(8), layout::Listbox::kUseFocusRing, 128},
     {"HeadingIndex", intrinsic(Intrinsic::Integer), acc_entry("listHeadingIndexGetter"), acc_entry("listHeadingIndexSetter"), 0, 0},
 };
-const ParamSpec kListboxM1Params[] = {{"Text", intrinsic(Intrinsic::String)}};
-const ParamSpec kListboxM2Params[] = {{"Text", intrinsic(Intrinsic::String)}};
-const ParamSpec kListboxM3Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"str", intrinsic(Intrinsic::String)}};
-const ParamSpec kListboxM4Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM5Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM6Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM7Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM8Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM9Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM10Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM11Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM12Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM13Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM14Params[] = {{"receiver", klass(BuiltinClass::ListSelectionNotificationReceiver)}};
-const ParamSpec kListboxM15Params[] = {{"receiver", klass(BuiltinClass::ListSelectionNotificationReceiver)}};
-const ParamSpec kListboxM16Params[] = {{"data", klass(BuiltinClass::ListDataProvider)}};
-const ParamSpec kListboxM17Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM18Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM20Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM21Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM22Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kListboxM23Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kListboxMethods[] = {
+const ParamDesc kListboxM1Params[] = {{"Text", intrinsic(Intrinsic::String)}};
+const ParamDesc kListboxM2Params[] = {{"Text", intrinsic(Intrinsic::String)}};
+const ParamDesc kListboxM3Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"str", intrinsic(Intrinsic::String)}};
+const ParamDesc kListboxM4Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM5Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM6Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM7Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM8Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM9Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM10Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM11Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM12Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM13Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM14Params[] = {{"receiver", klass(BuiltinClass::ListSelectionNotificationReceiver)}};
+const ParamDesc kListboxM15Params[] = {{"receiver", klass(BuiltinClass::ListSelectionNotificationReceiver)}};
+const ParamDesc kListboxM16Params[] = {{"data", klass(BuiltinClass::ListDataProvider)}};
+const ParamDesc kListboxM17Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM18Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM20Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM21Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"cell", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM22Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kListboxM23Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kListboxMethods[] = {
     {"DeleteAllRows", nullptr, 0, kNoType, acc_entry("RuntimeListEmpty")},
     {"AddRow", kListboxM1Params, 1, kNoType, acc_entry("RuntimeListAddRow")},
     {"AddFolder", kListboxM2Params, 1, kNoType, acc_entry("RuntimeListAddParent")},
@@ -707,7 +707,7 @@ const MethodSpec kListboxMethods[] = {
     {"ColumnType", kListboxM22Params, 1, intrinsic(Intrinsic::Integer), acc_entry("listColumnTypeGetter")},
     {"getBoundPart", kListboxM23Params, 1, klass(BuiltinClass::Object), acc_entry("listGetBoundPart")},
 };
-EventSpec kListboxEvents[] = {
+EventDesc kListboxEvents[] = {
     {"Change", "", "", 701, 0, nullptr},
     {"DoubleClick", "", "", 1001, 0, nullptr},
     {"KeyDown", "Key As String", "Boolean", 401, 0, nullptr},
@@ -721,18 +721,18 @@ EventSpec kListboxEvents[] = {
     {"LostFocus", "", "", 0, 8, nullptr},
 };
 const BuiltinClass kListboxImpl[] = {BuiltinClass::ListSelectionNotifier, BuiltinClass::ListDataNotificationReceiver, BuiltinClass::BindingPartInterface, BuiltinClass::ListInterface};
-const HookSpec kListboxHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const ParamSpec kSysListboxActionM0Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
-const ParamSpec kSysListboxActionM1Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
-const MethodSpec kSysListboxActionMethods[] = {
+const HookDesc kListboxHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const ParamDesc kSysListboxActionM0Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
+const ParamDesc kSysListboxActionM1Params[] = {{"receiver", klass(BuiltinClass::ActionNotificationReceiver)}};
+const MethodDesc kSysListboxActionMethods[] = {
     {"addActionNotificationReceiver", kSysListboxActionM0Params, 1, kNoType, acc_internal()},
     {"removeActionNotificationReceiver", kSysListboxActionM1Params, 1, kNoType, acc_internal()},
 };
 const BuiltinClass kSysListboxActionImpl[] = {BuiltinClass::ActionSource};
-const ParamSpec kListColumnValueProviderM1Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const ParamSpec kListColumnValueProviderM2Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const ParamSpec kListColumnValueProviderM3Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const MethodSpec kListColumnValueProviderMethods[] = {
+const ParamDesc kListColumnValueProviderM1Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const ParamDesc kListColumnValueProviderM2Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const ParamDesc kListColumnValueProviderM3Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const MethodDesc kListColumnValueProviderMethods[] = {
     {"getString", nullptr, 0, intrinsic(Intrinsic::String), acc_internal()},
     {"setString", kListColumnValueProviderM1Params, 1, kNoType, acc_internal()},
     {"addDataNotificationReceiver", kListColumnValueProviderM2Params, 1, kNoType, acc_internal()},
@@ -742,7 +742,7 @@ const MethodSpec kListColumnValueProviderMethods[] = {
     {"dataAvailable", nullptr, 0, intrinsic(Intrinsic::Boolean), acc_internal()},
 };
 const BuiltinClass kListColumnValueProviderImpl[] = {BuiltinClass::ListSelectionNotificationReceiver, BuiltinClass::StringProvider, BuiltinClass::StringInterface, BuiltinClass::DataNotifier, BuiltinClass::DataAvailableProvider};
-const PropertySpec kEditFieldProps[] = {
+const PropertyDesc kEditFieldProps[] = {
     {"Text", intrinsic(Intrinsic::String), acc_entry("editTextGetter"), acc_entry("editTextSetter"), 0, 0},
     {"TextStyleData", intrinsic(Intrinsic::String), acc_entry("editTextStyleDataGetter"), acc_none(), 0, 0},
     {"Border", intrinsic(Intrinsic::Boolean), acc_entry("editBorderGetter"), acc_entry("editBorderSetter"), 0, 128},
@@ -777,10 +777,10 @@ const PropertySpec kEditFieldProps[] = {
     {"LiveUpdate", intrinsic(Intrinsic::Boolean), acc_field(8), acc_field(8), layout::EditField::kLiveUpdate, 0},
     {"UseFocusRing", intrinsic(Intrinsic::Boolean), acc_field(8), acc_field(8), layout::EditField::kUseFocusRing, 128},
 };
-const ParamSpec kEditFieldM7Params[] = {{"text", intrinsic(Intrinsic::String)}, {"style", intrinsic(Intrinsic::String)}};
-const ParamSpec kEditFieldM8Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const ParamSpec kEditFieldM9Params[] = {{"g", klass(BuiltinClass::Graphics)}, {"width", intrinsic(Intrinsic::Integer)}};
-const MethodSpec kEditFieldMethods[] = {
+const ParamDesc kEditFieldM7Params[] = {{"text", intrinsic(Intrinsic::String)}, {"style", intrinsic(Intrinsic::String)}};
+const ParamDesc kEditFieldM8Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const ParamDesc kEditFieldM9Params[] = {{"g", klass(BuiltinClass::Graphics)}, {"width", intrinsic(Intrinsic::Integer)}};
+const MethodDesc kEditFieldMethods[] = {
     {"ToggleSelectionBold", nullptr, 0, kNoType, acc_entry("editToggleSelectionBold")},
     {"ToggleSelectionUnderline", nullptr, 0, kNoType, acc_entry("editToggleSelectionUnderline")},
     {"ToggleSelectionItalic", nullptr, 0, kNoType, acc_entry("editToggleSelectionItalic")},
@@ -792,7 +792,7 @@ const MethodSpec kEditFieldMethods[] = {
     {"setString", kEditFieldM8Params, 1, kNoType, acc_entry("editSetString")},
     {"styledTextPrinter", kEditFieldM9Params, 2, klass(BuiltinClass::UnnamedStyledTextPrinter), acc_internal()},
 };
-EventSpec kEditFieldEvents[] = {
+EventDesc kEditFieldEvents[] = {
     {"KeyDown", "Key As String", "Boolean", 401, 0, nullptr},
     {"GotFocus", "", "", 1004, 0, nullptr},
     {"LostFocus", "", "", 1005, 0, nullptr},
@@ -801,8 +801,8 @@ EventSpec kEditFieldEvents[] = {
     {"EnableMenuItems", "", "", 0, 40, nullptr},
 };
 const BuiltinClass kEditFieldImpl[] = {BuiltinClass::StringInterface};
-const HookSpec kEditFieldHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kLineProps[] = {
+const HookDesc kEditFieldHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kLineProps[] = {
     {"Visible", intrinsic(Intrinsic::Boolean), acc_entry("controlVisibleGetter"), acc_entry("ControlVisibleSetter"), 0, 0},
     {"X1", intrinsic(Intrinsic::Integer), acc_field(32), acc_entry("linePosSetter"), layout::Line::kX1, 0},
     {"X2", intrinsic(Intrinsic::Integer), acc_field(32), acc_entry("linePosSetter"), layout::Line::kX2, 0},
@@ -811,8 +811,8 @@ const PropertySpec kLineProps[] = {
     {"BorderWidth", intrinsic(Intrinsic::Integer), acc_entry("paneShortGetter"), acc_entry("paneShortSetter"), pane_fields(layout::Line::kBorderWidthField, 112, 112), 0},
     {"LineColor", intrinsic(Intrinsic::Color), acc_entry("paneIntGetter"), acc_entry("paneIntSetter"), pane_fields(layout::Line::kLineColorField, 108, 108), 0},
 };
-const HookSpec kLineHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kScrollBarProps[] = {
+const HookDesc kLineHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kScrollBarProps[] = {
     {"Minimum", intrinsic(Intrinsic::Integer), acc_entry("scrollerPropGetter"), acc_entry("scrollerPropSetter"), 0, 0},
     {"Value", intrinsic(Intrinsic::Integer), acc_entry("scrollerPropGetter"), acc_entry("scrollerPropSetter"), 1, 0},
     {"Maximum", intrinsic(Intrinsic::Integer), acc_entry("scrollerPropGetter"), acc_entry("scrollerPropSetter"), 2, 0},
@@ -820,11 +820,11 @@ const PropertySpec kScrollBarProps[] = {
     {"PageStep", intrinsic(Intrinsic::Integer), acc_entry("paneIntGetter"), acc_entry("paneIntSetter"), pane_fields(layout::ScrollBar::kPageStepField, 120, 120), 0},
     {"LiveScroll", intrinsic(Intrinsic::Boolean), acc_entry("paneBoolGetter"), acc_entry("paneBoolSetter"), pane_fields(layout::ScrollBar::kLiveScrollField, 124, 124), 128},
 };
-EventSpec kScrollBarEvents[] = {
+EventDesc kScrollBarEvents[] = {
     {"ValueChanged", "", "", -1, 0, nullptr},
 };
-const HookSpec kScrollBarHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kSliderProps[] = {
+const HookDesc kScrollBarHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kSliderProps[] = {
     {"Minimum", intrinsic(Intrinsic::Integer), acc_entry("scrollerPropGetter"), acc_entry("scrollerPropSetter"), 0, 0},
     {"Value", intrinsic(Intrinsic::Integer), acc_entry("scrollerPropGetter"), acc_entry("scrollerPropSetter"), 1, 0},
     {"Maximum", intrinsic(Intrinsic::Integer), acc_entry("scrollerPropGetter"), acc_entry("scrollerPropSetter"), 2, 0},
@@ -832,11 +832,11 @@ const PropertySpec kSliderProps[] = {
     {"PageStep", intrinsic(Intrinsic::Integer), acc_entry("paneIntGetter"), acc_entry("paneIntSetter"), pane_fields(layout::Slider::kPageStepField, 120, 120), 0},
     {"LiveScroll", intrinsic(Intrinsic::Boolean), acc_entry("paneBoolGetter"), acc_entry("paneBoolSetter"), pane_fields(layout::Slider::kLiveScrollField, 124, 124), 128},
 };
-EventSpec kSliderEvents[] = {
+EventDesc kSliderEvents[] = {
     {"ValueChanged", "", "", -1, 0, nullptr},
 };
-const HookSpec kSliderHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kStaticTextProps[] = {
+const HookDesc kSliderHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kStaticTextProps[] = {
     {"Text", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_entry("staticCaptionSetter"), layout::StaticText::kText, 0},
     {"Caption", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_entry("staticCaptionSetter"), layout::StaticText::kCaption, 0},
     {"TextAlign", intrinsic(Intrinsic::Integer), acc_field(16), acc_entry("staticTextAlignSetter"), layout::StaticText::kTextAlign, 0},
@@ -848,8 +848,8 @@ const PropertySpec kStaticTextProps[] = {
     {"Underline", intrinsic(Intrinsic::Boolean), acc_field(8), acc_entry("staticAttributeSetter"), layout::StaticText::kUnderline, 0},
     {"MultiLine", intrinsic(Intrinsic::Boolean), acc_field(8), acc_field(8), layout::StaticText::kMultiLine, 0},
 };
-const HookSpec kStaticTextHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kGroupBoxProps[] = {
+const HookDesc kStaticTextHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kGroupBoxProps[] = {
     {"Caption", intrinsic(Intrinsic::String), acc_entry("groupCaptionGetter"), acc_entry("groupCaptionSetter"), 0, 0},
     {"TextFont", intrinsic(Intrinsic::String), acc_entry("groupTextFontGetter"), acc_entry("groupTextFontSetter"), 0, 0},
     {"TextSize", intrinsic(Intrinsic::Integer), acc_entry("groupTextSizeGetter"), acc_entry("groupTextSizeSetter"), 0, 0},
@@ -857,42 +857,42 @@ const PropertySpec kGroupBoxProps[] = {
     {"Italic", intrinsic(Intrinsic::Boolean), acc_entry("groupItalicGetter"), acc_entry("groupItalicSetter"), 0, 0},
     {"Underline", intrinsic(Intrinsic::Boolean), acc_entry("groupUnderlineGetter"), acc_entry("groupUnderlineSetter"), 0, 0},
 };
-const HookSpec kGroupBoxHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kRectangleProps[] = {
+const HookDesc kGroupBoxHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kRectangleProps[] = {
     {"FillColor", intrinsic(Intrinsic::Color), acc_entry("paneIntGetter"), acc_entry("paneIntSetter"), pane_fields(layout::Rectangle::kFillColorField, 92, 92), 0},
     {"BorderWidth", intrinsic(Intrinsic::Integer), acc_entry("paneShortGetter"), acc_entry("paneShortSetter"), pane_fields(layout::Rectangle::kBorderWidthField, 104, 104), 0},
     {"TopLeftColor", intrinsic(Intrinsic::Color), acc_entry("paneIntGetter"), acc_entry("paneIntSetter"), pane_fields(layout::Rectangle::kTopLeftColorField, 96, 96), 0},
     {"BottomRightColor", intrinsic(Intrinsic::Color), acc_entry("paneIntGetter"), acc_entry("paneIntSetter"), pane_fields(layout::Rectangle::kBottomRightColorField, 100, 100), 0},
 };
-const HookSpec kRectangleHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kOvalProps[] = {
+const HookDesc kRectangleHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kOvalProps[] = {
     {"FillColor", intrinsic(Intrinsic::Color), acc_entry("paneIntGetter"), acc_entry("paneIntSetter"), pane_fields(layout::Oval::kFillColorField, 92, 92), 0},
     {"BorderWidth", intrinsic(Intrinsic::Integer), acc_entry("paneShortGetter"), acc_entry("paneShortSetter"), pane_fields(layout::Oval::kBorderWidthField, 100, 100), 0},
     {"BorderColor", intrinsic(Intrinsic::Color), acc_entry("paneIntGetter"), acc_entry("paneIntSetter"), pane_fields(layout::Oval::kBorderColorField, 96, 96), 0},
 };
-const HookSpec kOvalHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kRoundRectangleProps[] = {
+const HookDesc kOvalHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kRoundRectangleProps[] = {
     {"FillColor", intrinsic(Intrinsic::Color), acc_entry("paneIntGetter"), acc_entry("paneIntSetter"), pane_fields(layout::RoundRectangle::kFillColorField, 92, 92), 0},
     {"BorderWidth", intrinsic(Intrinsic::Integer), acc_entry("paneShortGetter"), acc_entry("paneShortSetter"), pane_fields(layout::RoundRectangle::kBorderWidthField, 100, 100), 0},
     {"BorderColor", intrinsic(Intrinsic::Color), acc_entry("paneIntGetter"), acc_entry("paneIntSetter"), pane_fields(layout::RoundRectangle::kBorderColorField, 96, 96), 0},
     {"OvalWidth", intrinsic(Intrinsic::Integer), acc_entry("paneShortGetter"), acc_entry("paneShortSetter"), pane_fields(layout::RoundRectangle::kOvalWidthField, 102, 102), 0},
     {"OvalHeight", intrinsic(Intrinsic::Integer), acc_entry("paneShortGetter"), acc_entry("paneShortSetter"), pane_fields(layout::RoundRectangle::kOvalHeightField, 104, 104), 0},
 };
-const HookSpec kRoundRectangleHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kCanvasProps[] = {
+const HookDesc kRoundRectangleHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kCanvasProps[] = {
     {"Graphics", klass(BuiltinClass::Graphics), acc_entry("canvasGraphicsGetter"), acc_none(), 0, 0},
     {"Backdrop", klass(BuiltinClass::Picture), acc_entry("objGetter"), acc_entry("canvasBackdropSetter"), layout::Canvas::kBackdrop, 0},
 };
-EventSpec kCanvasEvents[] = {
+EventDesc kCanvasEvents[] = {
     {"Paint", "g As Graphics", "", 0, 0, nullptr},
     {"MouseDown", "X As Integer, Y As Integer", "Boolean", 501, 0, nullptr},
     {"MouseDrag", "X As Integer, Y As Integer", "", 506, 0, nullptr},
     {"MouseUp", "X As Integer, Y As Integer", "", 502, 0, nullptr},
 };
-const HookSpec kCanvasHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const ParamSpec kSysPopupRowTagM1Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const ParamSpec kSysPopupRowTagM2Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const MethodSpec kSysPopupRowTagMethods[] = {
+const HookDesc kCanvasHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const ParamDesc kSysPopupRowTagM1Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const ParamDesc kSysPopupRowTagM2Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const MethodDesc kSysPopupRowTagMethods[] = {
     {"getString", nullptr, 0, intrinsic(Intrinsic::String), acc_internal()},
     {"addDataNotificationReceiver", kSysPopupRowTagM1Params, 1, kNoType, acc_internal()},
     {"removeDataNotificationReceiver", kSysPopupRowTagM2Params, 1, kNoType, acc_internal()},
@@ -900,7 +900,7 @@ const MethodSpec kSysPopupRowTagMethods[] = {
     {"dataChanged", nullptr, 0, kNoType, acc_internal()},
 };
 const BuiltinClass kSysPopupRowTagImpl[] = {BuiltinClass::StringProvider, BuiltinClass::DataNotifier, BuiltinClass::DataAvailableProvider, BuiltinClass::DataNotificationReceiver};
-const PropertySpec kPopupMenuProps[] = {
+const PropertyDesc kPopupMenuProps[] = {
     {"TextFont", intrinsic(Intrinsic::String), acc_entry("popupTextFontGetter"), acc_entry("popupTextFontSetter"), 0, 0},
     {"TextSize", intrinsic(Intrinsic::Integer), acc_entry("popupTextSizeGetter"), acc_entry("popupTextSizeSetter"), 0, 0},
     {"Bold", intrinsic(Intrinsic::Boolean), acc_entry("popupBoldGetter"), acc_entry("popupBoldSetter"), 0, 0},
@@ -911,16 +911,16 @@ const PropertySpec kPopupMenuProps[] = {
     {"Text", intrinsic(Intrinsic::String), acc_entry("popupTextGetter"), acc_none(), 0, 0},
     {"InitialValue", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_entry("stringSetter"), layout::PopupMenu::kInitialValue, 128},
 };
-const ParamSpec kPopupMenuM1Params[] = {{"Text", intrinsic(Intrinsic::String)}};
-const ParamSpec kPopupMenuM3Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kPopupMenuM4Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kPopupMenuM5Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"str", intrinsic(Intrinsic::String)}};
-const ParamSpec kPopupMenuM7Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const ParamSpec kPopupMenuM8Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
-const ParamSpec kPopupMenuM10Params[] = {{"data", klass(BuiltinClass::ListDataProvider)}};
-const ParamSpec kPopupMenuM11Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kPopupMenuM12Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kPopupMenuMethods[] = {
+const ParamDesc kPopupMenuM1Params[] = {{"Text", intrinsic(Intrinsic::String)}};
+const ParamDesc kPopupMenuM3Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kPopupMenuM4Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kPopupMenuM5Params[] = {{"row", intrinsic(Intrinsic::Integer)}, {"str", intrinsic(Intrinsic::String)}};
+const ParamDesc kPopupMenuM7Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const ParamDesc kPopupMenuM8Params[] = {{"receiver", klass(BuiltinClass::DataNotificationReceiver)}};
+const ParamDesc kPopupMenuM10Params[] = {{"data", klass(BuiltinClass::ListDataProvider)}};
+const ParamDesc kPopupMenuM11Params[] = {{"Index", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kPopupMenuM12Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kPopupMenuMethods[] = {
     {"DeleteAllRows", nullptr, 0, kNoType, acc_entry("RuntimePopupEmpty")},
     {"AddRow", kPopupMenuM1Params, 1, kNoType, acc_entry("RuntimePopupAddRow")},
     {"AddSeparator", nullptr, 0, kNoType, acc_entry("RuntimePopupAddSeparator")},
@@ -935,17 +935,17 @@ const MethodSpec kPopupMenuMethods[] = {
     {"RowTag", kPopupMenuM11Params, 1, klass(BuiltinClass::Variant), acc_entry("getPopupRowTag")},
     {"getBoundPart", kPopupMenuM12Params, 1, klass(BuiltinClass::Object), acc_entry("popupGetBoundPart")},
 };
-EventSpec kPopupMenuEvents[] = {
+EventDesc kPopupMenuEvents[] = {
     {"Change", "", "", 1001, 0, nullptr},
 };
 const BuiltinClass kPopupMenuImpl[] = {BuiltinClass::StringProvider, BuiltinClass::DataNotifier, BuiltinClass::DataAvailableProvider, BuiltinClass::ListInterface, BuiltinClass::BindingPartInterface};
-const HookSpec kPopupMenuHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kProgressBarProps[] = {
+const HookDesc kPopupMenuHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kProgressBarProps[] = {
     {"Value", intrinsic(Intrinsic::Integer), acc_entry("progressValueGetter"), acc_entry("progressValueSetter"), 0, 0},
     {"Maximum", intrinsic(Intrinsic::Integer), acc_entry("progressMaximumGetter"), acc_entry("progressMaximumSetter"), 0, 0},
 };
-const HookSpec kProgressBarHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kTabPanelProps[] = {
+const HookDesc kProgressBarHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kTabPanelProps[] = {
     {"Enabled", intrinsic(Intrinsic::Boolean), acc_entry("controlEnabledGetter"), acc_entry("controlEnabledSetter"), 0, 0},
     {"TabDefinition", intrinsic(Intrinsic::String), acc_none(), acc_entry("stringSetter"), layout::TabPanel::kTabDefinition, 64},
     {"Value", intrinsic(Intrinsic::Integer), acc_entry("tabPanelValueGetter"), acc_entry("tabPanelValueSetter"), 0, 0},
@@ -957,11 +957,11 @@ const PropertySpec kTabPanelProps[] = {
     {"Italic", intrinsic(Intrinsic::Boolean), acc_field(8), acc_internal(), layout::TabPanel::kItalic, 0},
     {"Underline", intrinsic(Intrinsic::Boolean), acc_field(8), acc_internal(), layout::TabPanel::kUnderline, 0},
 };
-EventSpec kTabPanelEvents[] = {
+EventDesc kTabPanelEvents[] = {
     {"Change", "", "", 0, 0, nullptr},
 };
-const HookSpec kTabPanelHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kGraphicsProps[] = {
+const HookDesc kTabPanelHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kGraphicsProps[] = {
     {"ForeColor", intrinsic(Intrinsic::Color), acc_entry("graphicsForeColorGetter"), acc_entry("graphicsForeColorSetter"), 0, 0},
     {"Width", intrinsic(Intrinsic::Integer), acc_entry("graphicsWidthGetter"), acc_none(), 0, 0},
     {"Height", intrinsic(Intrinsic::Integer), acc_entry("graphicsHeightGetter"), acc_none(), 0, 0},
@@ -976,7 +976,7 @@ const PropertySpec kGraphicsProps[] = {
     {"PenWidth", intrinsic(Intrinsic::Integer), acc_entry("graphicsPenWidthGetter"), acc_entry("graphicsPenWidthSetter"), 0, 0},
     {"PenHeight", intrinsic(Intrinsic::Integer), acc_entry("graphicsPenHeightGetter"), acc_entry("graphicsPenHeightSetter"), 0, 0},
 };
-const PropertySpec kPrinterSetupProps[] = {
+const PropertyDesc kPrinterSetupProps[] = {
     {"VerticalResolution", intrinsic(Intrinsic::Integer), acc_entry("printerSetupInfoGetter"), acc_none(), 0, 0},
     {"HorizontalResolution", intrinsic(Intrinsic::Integer), acc_entry("printerSetupInfoGetter"), acc_none(), 1, 0},
     {"Left", intrinsic(Intrinsic::Integer), acc_entry("printerSetupInfoGetter"), acc_none(), 2, 0},
@@ -989,7 +989,7 @@ const PropertySpec kPrinterSetupProps[] = {
     {"PageHeight", intrinsic(Intrinsic::Integer), acc_entry("printerSetupInfoGetter"), acc_none(), 9, 0},
     {"SetupString", intrinsic(Intrinsic::String), acc_entry("printerSetupStringGetter"), acc_entry("printerSetupStringSetter"), 0, 0},
 };
-const PropertySpec kSocketProps[] = {
+const PropertyDesc kSocketProps[] = {
     {"Address", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_entry("stringSetter"), layout::Socket::kAddress, 2048},
     {"Port", intrinsic(Intrinsic::Integer), acc_field(16), acc_field(16), layout::Socket::kPort, 2048},
     {"LocalAddress", intrinsic(Intrinsic::String), acc_entry("socketLocalAddressGetter"), acc_none(), 0, 0},
@@ -998,22 +998,22 @@ const PropertySpec kSocketProps[] = {
     {"Lookahead", intrinsic(Intrinsic::String), acc_entry("socketLookahead"), acc_none(), 0, 0},
     {"PPPStatus", intrinsic(Intrinsic::Integer), acc_entry("socketPPPStatus"), acc_none(), 0, 0},
 };
-EventSpec kSocketEvents[] = {
+EventDesc kSocketEvents[] = {
     {"Connected", "", "", 0, 0, nullptr},
     {"DataAvailable", "", "", 0, 0, nullptr},
     {"Error", "", "", 0, 0, nullptr},
     {"SendComplete", "", "", 0, 0, nullptr},
 };
-const HookSpec kSocketHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kTimerProps[] = {
+const HookDesc kSocketHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kTimerProps[] = {
     {"Mode", intrinsic(Intrinsic::Integer), acc_entry("timerModeGetter"), acc_entry("timerModeSetter"), 28, 0},
     {"Period", intrinsic(Intrinsic::Integer), acc_entry("timerPeriodGetter"), acc_entry("timerPeriodSetter"), 32, 0},
 };
-EventSpec kTimerEvents[] = {
+EventDesc kTimerEvents[] = {
     {"Action", "", "", 0, 0, nullptr},
 };
-const HookSpec kTimerHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kSerialProps[] = {
+const HookDesc kTimerHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kSerialProps[] = {
     {"Baud", intrinsic(Intrinsic::Integer), acc_field(16), acc_field(16), layout::Serial::kBaud, 0},
     {"Bits", intrinsic(Intrinsic::Integer), acc_field(16), acc_field(16), layout::Serial::kBits, 0},
     {"Stop", intrinsic(Intrinsic::Integer), acc_field(16), acc_field(16), layout::Serial::kStop, 0},
@@ -1025,15 +1025,15 @@ const PropertySpec kSerialProps[] = {
     {"Lookahead", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_none(), layout::Serial::kLookahead, 0},
     {"SerialPort", klass(BuiltinClass::SerialPort), acc_entry("objGetter"), acc_entry("objSetter"), layout::Serial::kSerialPort, 0},
 };
-EventSpec kSerialEvents[] = {
+EventDesc kSerialEvents[] = {
     {"DataAvailable", "", "", 0, 0, nullptr},
 };
-const HookSpec kSerialHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const MethodSpec kMoviePlayerActionMethods[] = {
+const HookDesc kSerialHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const MethodDesc kMoviePlayerActionMethods[] = {
     {"PerformAction", nullptr, 0, kNoType, acc_internal()},
 };
 const BuiltinClass kMoviePlayerActionImpl[] = {BuiltinClass::ActionNotificationReceiver};
-const PropertySpec kMoviePlayerProps[] = {
+const PropertyDesc kMoviePlayerProps[] = {
     {"Controller", intrinsic(Intrinsic::Integer), acc_field(32), acc_field(32), layout::MoviePlayer::kController, 0},
     {"Looping", intrinsic(Intrinsic::Boolean), acc_field(8), acc_field(8), layout::MoviePlayer::kLooping, 0},
     {"Palindrome", intrinsic(Intrinsic::Boolean), acc_field(8), acc_field(8), layout::MoviePlayer::kPalindrome, 0},
@@ -1045,39 +1045,39 @@ const PropertySpec kMoviePlayerProps[] = {
     {"ControllerWidth", intrinsic(Intrinsic::Integer), acc_entry("mediaControllerWidthGetter"), acc_none(), 0, 0},
     {"ControllerHeight", intrinsic(Intrinsic::Integer), acc_entry("mediaControllerHeightGetter"), acc_none(), 0, 0},
 };
-const ParamSpec kMoviePlayerM2Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kMoviePlayerMethods[] = {
+const ParamDesc kMoviePlayerM2Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kMoviePlayerMethods[] = {
     {"Play", nullptr, 0, kNoType, acc_entry("RuntimeMediaPlay")},
     {"Stop", nullptr, 0, kNoType, acc_entry("RuntimeMediaStop")},
     {"getBoundPart", kMoviePlayerM2Params, 1, klass(BuiltinClass::Object), acc_entry("mediaGetBoundPart")},
 };
-EventSpec kMoviePlayerEvents[] = {
+EventDesc kMoviePlayerEvents[] = {
     {"Play", "", "", 0, 0, nullptr},
     {"Stop", "", "", 0, 0, nullptr},
     {"ControllerSizeChanged", "", "", 0, 0, nullptr},
 };
 const BuiltinClass kMoviePlayerImpl[] = {BuiltinClass::BindingPartInterface};
-const HookSpec kMoviePlayerHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kSerialPortProps[] = {
+const HookDesc kMoviePlayerHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kSerialPortProps[] = {
     {"Name", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_none(), layout::SerialPort::kName, 0},
     {"InputDriverName", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_none(), layout::SerialPort::kInputDriverName, 0},
     {"OutputDriverName", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_none(), layout::SerialPort::kOutputDriverName, 0},
     {"RatedSpeed", intrinsic(Intrinsic::Integer), acc_field(32), acc_none(), layout::SerialPort::kRatedSpeed, 0},
     {"MaximumSpeed", intrinsic(Intrinsic::Integer), acc_field(32), acc_none(), layout::SerialPort::kMaximumSpeed, 0},
 };
-const PropertySpec kNotePlayerProps[] = {
+const PropertyDesc kNotePlayerProps[] = {
     {"Instrument", intrinsic(Intrinsic::Integer), acc_field(32), acc_entry("notePlayerInstrumentSetter"), layout::NotePlayer::kInstrument, 0},
 };
-const HookSpec kNotePlayerHooks[] = {{"CreatePane", HookKind::CreatePane}};
-const PropertySpec kDatabaseQueryProps[] = {
+const HookDesc kNotePlayerHooks[] = {{"CreatePane", HookKind::CreatePane}};
+const PropertyDesc kDatabaseQueryProps[] = {
     {"Database", klass(BuiltinClass::Database), acc_entry("objGetter"), acc_entry("objSetter"), layout::DatabaseQuery::kDatabase, 0},
     {"SQLQuery", intrinsic(Intrinsic::String), acc_entry("stringGetter"), acc_entry("stringSetter"), layout::DatabaseQuery::kSQLQuery, 0},
 };
-const ParamSpec kDatabaseQueryM1Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
-const ParamSpec kDatabaseQueryM3Params[] = {{"receiver", klass(BuiltinClass::ListDataNotificationReceiver)}};
-const ParamSpec kDatabaseQueryM4Params[] = {{"receiver", klass(BuiltinClass::ListDataNotificationReceiver)}};
-const ParamSpec kDatabaseQueryM6Params[] = {{"Str", intrinsic(Intrinsic::String)}};
-const MethodSpec kDatabaseQueryMethods[] = {
+const ParamDesc kDatabaseQueryM1Params[] = {{"v", intrinsic(Intrinsic::Integer)}};
+const ParamDesc kDatabaseQueryM3Params[] = {{"receiver", klass(BuiltinClass::ListDataNotificationReceiver)}};
+const ParamDesc kDatabaseQueryM4Params[] = {{"receiver", klass(BuiltinClass::ListDataNotificationReceiver)}};
+const ParamDesc kDatabaseQueryM6Params[] = {{"Str", intrinsic(Intrinsic::String)}};
+const MethodDesc kDatabaseQueryMethods[] = {
     {"GetCount", nullptr, 0, intrinsic(Intrinsic::Integer), acc_internal()},
     {"GetRow", kDatabaseQueryM1Params, 1, klass(BuiltinClass::TupleInterface), acc_internal()},
     {"RunQuery", nullptr, 0, kNoType, acc_entry("databaseQueryRunQuery")},
@@ -1092,7 +1092,7 @@ template <typename T, size_t N>
 constexpr int32_t count_of(const T (&)[N]) { return static_cast<int32_t>(N); }
 }  // namespace
 
-ClassSpec kClassSpecs[] = {
+ClassDesc kClassDescs[] = {
     {BuiltinClass::Application, "Application", "", BuiltinClass::None, layout::Application::kSize, false, false, false, false, true,
      kApplicationProps, count_of(kApplicationProps), kApplicationMethods, count_of(kApplicationMethods), kApplicationEvents, count_of(kApplicationEvents), nullptr, 0, nullptr, 0},
     {BuiltinClass::SystemClass, "SystemClass", "", BuiltinClass::None, layout::SystemClass::kSize, false, false, false, false, true,
@@ -1304,6 +1304,6 @@ ClassSpec kClassSpecs[] = {
     {BuiltinClass::UnnamedAppleEvent, "", "", BuiltinClass::None, layout::UnnamedAppleEvent::kSize, false, false, false, false, false,
      nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0},
 };
-static_assert(sizeof(kClassSpecs) / sizeof(kClassSpecs[0]) == static_cast<size_t>(BuiltinClass::Count));
+static_assert(sizeof(kClassDescs) / sizeof(kClassDescs[0]) == static_cast<size_t>(BuiltinClass::Count));
 
 }  // namespace zq::catalogue

@@ -2,11 +2,11 @@
 // class records are filled at registration.
 //
 // Invariants:
-// - One ClassSpec per BuiltinClass, in registration order (kClassSpecs).
+// - One ClassDesc per BuiltinClass, in registration order (kClassDescs).
 // - A TypeRef names an intrinsic type, a built-in class, or nothing.
 // - An AccessorRef names an entry routine, a generic field accessor of a
 //   width, an internal routine, or nothing.
-// - EventSpec::record is filled with the event record built from it.
+// - EventDesc::record is filled with the event record built from it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +46,7 @@ constexpr int32_t pane_fields(int32_t object_field, int32_t pane_a, int32_t pane
   return object_field | (pane_a << 10) | (pane_b << 20);
 }
 
-struct PropertySpec {
+struct PropertyDesc {
   const char* name;
   TypeRef type;
   AccessorRef getter;
@@ -55,20 +55,20 @@ struct PropertySpec {
   uint32_t flags;
 };
 
-struct ParamSpec {
+struct ParamDesc {
   const char* name;
   TypeRef type;
 };
 
-struct MethodSpec {
+struct MethodDesc {
   const char* name;
-  const ParamSpec* params;
+  const ParamDesc* params;
   int32_t param_count;
   TypeRef result;
   AccessorRef routine;  // None for the methods of an interface
 };
 
-struct EventSpec {
+struct EventDesc {
   const char* name;
   const char* params;
   const char* result;
@@ -78,12 +78,12 @@ struct EventSpec {
 };
 
 enum class HookKind : uint8_t { CreatePane, QuitEnableMenu, QuitAction };
-struct HookSpec {
+struct HookDesc {
   const char* event;
   HookKind kind;
 };
 
-struct ClassSpec {
+struct ClassDesc {
   BuiltinClass id;
   const char* name;
   const char* second_name;
@@ -94,19 +94,19 @@ struct ClassSpec {
   bool has_destructor;
   bool is_interface;
   bool indexed;
-  const PropertySpec* props;
+  const PropertyDesc* props;
   int32_t prop_count;
-  const MethodSpec* methods;
+  const MethodDesc* methods;
   int32_t method_count;
-  EventSpec* events;
+  EventDesc* events;
   int32_t event_count;
   const BuiltinClass* interfaces;
   int32_t interface_count;
-  const HookSpec* hooks;
+  const HookDesc* hooks;
   int32_t hook_count;
 };
 
-extern ClassSpec kClassSpecs[];
+extern ClassDesc kClassDescs[];
 
 }  // namespace catalogue
 }  // namespace zq

@@ -126,7 +126,7 @@ Code hook_code(HookKind k) {
   return nullptr;
 }
 
-void fill_record(const ClassSpec& s) {
+void fill_record(const ClassDesc& s) {
   ClassRecord* c = &g_records[static_cast<int32_t>(s.id)];
   c->tag = kClassTag;
   c->name = keep_name(s.name);
@@ -141,7 +141,7 @@ void fill_record(const ClassSpec& s) {
   c->destructor = lc.dtor;
 
   for (int32_t i = 0; i < s.prop_count; ++i) {
-    const PropertySpec& p = s.props[i];
+    const PropertyDesc& p = s.props[i];
     PropertyRecord* r = append_property(c);
     r->name = keep_name(p.name);
     r->type = type_of(p.type);
@@ -151,7 +151,7 @@ void fill_record(const ClassSpec& s) {
     r->parameter = p.parameter;
   }
   for (int32_t i = 0; i < s.method_count; ++i) {
-    const MethodSpec& m = s.methods[i];
+    const MethodDesc& m = s.methods[i];
     MemberRecord* r = append_member(c);
     r->name = keep_name(m.name);
     r->desc.name = m.name;
@@ -168,7 +168,7 @@ void fill_record(const ClassSpec& s) {
     r->desc.code = routine_of(m.routine, false);
   }
   for (int32_t i = 0; i < s.event_count; ++i) {
-    EventSpec& e = s.events[i];
+    EventDesc& e = s.events[i];
     EventRecord* r = append_event(c);
     r->name = keep_name(e.name);
     r->params = keep_name(e.params);
@@ -237,7 +237,7 @@ bool builtin_classes_registered() { return g_registered; }
 
 void register_builtin_classes() {
   if (g_registered) return;
-  for (int32_t i = 0; i < kCount; ++i) fill_record(kClassSpecs[i]);
+  for (int32_t i = 0; i < kCount; ++i) fill_record(kClassDescs[i]);
   g_registered = true;
   for (const auto& b : pending()) apply_binding(b.id, b.member, b.part, b.code);
   pending().clear();

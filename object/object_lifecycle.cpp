@@ -1,10 +1,10 @@
 // Creation, reference counting and destruction of objects; the live list.
 //
-// Invariants: see object_lifecycle.h. The live list and counts are plain
-// data changed on the first thread (the language's threads synchronise
-// through their own objects); the allocator serialises the blocks.
+// Invariants: see object_lifecycle.h. The live list lock is a spin lock
+// held only for a few pointer writes; the allocator serialises the blocks.
 #include "object/object_lifecycle.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "loader/abi/boundary.h"
@@ -14,6 +14,15 @@
 namespace zq {
 namespace {
 Object* g_live_head = nullptr;
+std::atomic_flag g_live_lock = ATOMIC_FLAG_INIT;
+
+class LiveListLock {
+ public:
+  LiveListLock() {
+    while (g_live_lock.test_and_set(std::memory_order_acquire)) __builtin_ia32_pause();
+  }
+  ~LiveListLock() { g_live_lock.clear(std::memory_order_release); }
+};
 
 void call_lifecycle(Code code, Object* o, ClassRecord* k) {
   abi::call_compiled(code, {abi::word(o), abi::word(k)});
@@ -42,6 +51,7 @@ Object* create_instance(ClassRecord* c) {
 
   construct_from_root(c, o);
 
+  LiveListLock guard;
   o->prev = nullptr;
   o->next = g_live_head;
   if (g_live_head) g_live_head->prev = o;
@@ -51,23 +61,34 @@ Object* create_instance(ClassRecord* c) {
 
 void unlock_object(Object* o) {
   if (!o) return;
-  if (o->refcount-- != 1) return;
+  if (__atomic_fetch_sub(&o->refcount, 1, __ATOMIC_ACQ_REL) != 1) return;
 
-  o->refcount = kDestroyingCount;
+  __atomic_store_n(&o->refcount, kDestroyingCount, __ATOMIC_RELAXED);
   for (ClassRecord* k = o->cls; k; k = k->super) {
     if (k->destructor) call_lifecycle(k->destructor, o, k);
   }
 
-  if (o->prev) o->prev->next = o->next;
-  else if (g_live_head == o) g_live_head = o->next;
-  if (o->next) o->next->prev = o->prev;
-  o->prev = o->next = nullptr;
+  {
+    LiveListLock guard;
+    if (o->prev) o->prev->next = o->next;
+    else if (g_live_head == o) g_live_head = o->next;
+    if (o->next) o->next->prev = o->prev;
+    o->prev = o->next = nullptr;
+  }
   mem::release(o, instance_block_size(o->cls));
 }
 
 Object* live_objects_head() { return g_live_head; }
 
+std::vector<const ClassRecord*> live_object_classes() {
+  LiveListLock guard;
+  std::vector<const ClassRecord*> out;
+  for (Object* o = g_live_head; o; o = o->next) out.push_back(o->cls);
+  return out;
+}
+
 int32_t live_object_count() {
+  LiveListLock guard;
   int32_t n = 0;
   for (Object* o = g_live_head; o; o = o->next) ++n;
   return n;

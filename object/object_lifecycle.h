@@ -12,8 +12,12 @@
 //   fault, left visible).
 // - Constructors and destructors are compiled code or runtime routines of
 //   the same convention, called through the boundary only.
+// - Counts change atomically and the live list changes under its own lock,
+//   so objects shared with the language's threads are counted and listed
+//   correctly; on one thread the behaviour is that of plain counting.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "object/class_record.h"
 #include "object/object.h"
@@ -22,15 +26,17 @@ namespace zq {
 
 Object* create_instance(ClassRecord* c);
 inline void lock_object(Object* o) {
-  if (o) ++o->refcount;
+  if (o) __atomic_fetch_add(&o->refcount, 1, __ATOMIC_RELAXED);
 }
 void unlock_object(Object* o);
 
 // Bytes an instance of c occupies (instance size rounded up to 4).
 int32_t instance_block_size(const ClassRecord* c);
 
-// The live-object list, newest first.
+// The live-object list, newest first. The head is for the first thread's
+// own walks; live_object_classes takes a consistent snapshot.
 Object* live_objects_head();
+std::vector<const ClassRecord*> live_object_classes();
 int32_t live_object_count();
 
 }  // namespace zq

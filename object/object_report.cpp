@@ -21,10 +21,11 @@ void debugDumpObjects(StringRecord* path) {
   if (!path) return;
   HFILE f = _lcreat(path->text(), 0);
   if (f == HFILE_ERROR) return;
+  std::vector<const ClassRecord*> live = live_object_classes();
   std::string out = std::to_string(mem::allocator_stats().bytes_in_use) + " used in heap1\r";
-  out += std::to_string(live_object_count()) + " objects\r";
-  for (Object* o = live_objects_head(); o; o = o->next) {
-    const ClassRecord* named = o->cls;
+  out += std::to_string(live.size()) + " objects\r";
+  for (const ClassRecord* cls : live) {
+    const ClassRecord* named = cls;
     while (named && record_length(named->name) == 0) named = named->super;
     if (named) out.append(record_text(named->name), record_length(named->name));
     else out += "<Unnamed object class>";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "entry_decls.h"
@@ -391,4 +392,26 @@ TEST(NilObjects, FieldAccessAndMethodTablesRaiseInsteadOfTouchingMemory) {
   ClassRecord* no_table = make_class("NoTable");
   ObjectHandle o = ObjectHandle::take(create_instance(no_table));
   EXPECT_EQ(entry::FindVTableCode(o.get(), 0), nullptr);
+}
+
+TEST(ObjectLifecycle, CountsAndTheLiveListHoldUpUnderThreads) {
+  ClassRecord* c = make_class("Shared", nullptr, 36);
+  int32_t before = live_object_count();
+  Object* shared = create_instance(c);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        entry::RuntimeLockObject(shared);
+        Object* own = create_instance(c);
+        entry::RuntimeUnlockObject(shared);
+        entry::RuntimeUnlockObject(own);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(shared->refcount, 1);
+  EXPECT_EQ(live_object_count(), before + 1);
+  unlock_object(shared);
+  EXPECT_EQ(live_object_count(), before);
 }

@@ -52,6 +52,7 @@ Result<ProjectObjects> make_project_objects(const ProgramImage& image, uint32_t 
     if (entries[i] == 0) continue;
     ImageReader e(image, entries[i], "project object " + std::to_string(i));
     uint32_t kind = e.word();
+    if (!e.ok()) return Error{e.error()};
     ObjectHandle made;
     switch (kind) {
       case 1: {

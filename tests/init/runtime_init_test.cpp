@@ -334,6 +334,8 @@ TEST_F(RuntimeInitTest, DamagedTablesAreErrorsNotReadsOutsideData1) {
        [](Image& im, uint32_t o) { return fx::class_table(im, {im.words({1, o})}, {}); }},
       {"huge method count", "impossible count",
        [](Image& im, uint32_t) { return fx::class_table(im, {im.words({0, 24, 0, 0xFFFFFFFF, 0, 0, 0, 0x7FFFFFFF})}, {}); }},
+      {"object entry outside", "project object 0",
+       [](Image& im, uint32_t o) { return fx::class_table(im, {}, {o}); }},
       {"menu bytes outside", "outside the data block",
        [](Image& im, uint32_t) { return fx::class_table(im, {}, {im.words({2, 0x10000})}); }},
       {"kind 5 class missing", "does not exist",

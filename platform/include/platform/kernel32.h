@@ -1,12 +1,17 @@
 // KERNEL32 for the Linux build: modules, resources, files, memory,
 // synchronisation, libraries, processes.
 #pragma once
-#include <pthread.h>
+#include <cstdint>
 
 #include "platform/win32_types.h"
 
+// Recursive and owned by a thread, like a Windows critical section; taking a
+// free one is one atomic exchange, waiting is a futex.
 struct CRITICAL_SECTION {
-  pthread_mutex_t mutex;  // recursive, like a Windows critical section
+  int32_t state;        // 0 free, 1 held, 2 held and someone may be waiting
+  const void* owner;    // the owning thread's marker, null when free
+  int32_t recursion;    // how many times the owner has entered
+  int32_t reserved;
 };
 typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
 

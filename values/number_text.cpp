@@ -7,6 +7,9 @@
 //   already checked to be a plain decimal number.
 // - format() walks its section once; every index into the digit text D is
 //   checked against D's bounds before use.
+// - format() never cuts the integer part: it comes out whole at the first
+//   integer placeholder, or, in a section without one, in front of the
+//   point or exponent letter unless it is a lone "0".
 #include "values/number_text.h"
 
 #include <charconv>
@@ -172,6 +175,17 @@ std::string format(double x, std::string_view pattern) {
   std::string out;
   int64_t i = 0;
   bool fraction = false, point_seen = false, exponent_done = false, int_digit_out = false;
+  // Without integer placeholders a non-zero integer part still comes out,
+  // in front of the point or of the exponent letter, whichever is first.
+  bool int_pending = places == 0 && p > 0 && !(p == 1 && d[0] == '0');
+  auto put_integer_part = [&] {
+    if (!int_pending) return;
+    int_pending = false;
+    for (int64_t j = 0; j < p; ++j) {
+      if (sc.grouping && j >= 1 && (p - j) % 3 == 0) out += ',';
+      out += d[static_cast<size_t>(j)];
+    }
+  };
   for (size_t w = 0; w < sec.size(); ++w) {
     const char c = sec[w];
     if (c == '\\') {
@@ -212,6 +226,7 @@ std::string format(double x, std::string_view pattern) {
     switch (c) {
       case '.':
         if (!point_seen) {
+          put_integer_part();
           out += '.';
           point_seen = fraction = true;
           i = 0;
@@ -233,6 +248,7 @@ std::string format(double x, std::string_view pattern) {
       case 'E': {
         if (!exponent || exponent_done) break;
         exponent_done = true;
+        put_integer_part();
         out += c;
         std::string_view rest = std::string_view(d).substr(e + 1);
         std::string_view sign;

@@ -81,6 +81,20 @@ TEST(NumberFormat, GroupingNeverLeadsTheNumber) {
   for (const auto& c : cases) EXPECT_EQ(format(c.x, c.pattern), c.want) << c.x << " " << c.pattern;
 }
 
+// A section without integer placeholders still shows a non-zero integer
+// part, in front of the point (or of the exponent letter); a zero integer
+// part is left out, as the pattern asks.
+TEST(NumberFormat, IntegerDigitsAreNeverLostWithoutIntegerPlaceholders) {
+  struct Case { double x; const char* pattern; const char* want; };
+  const Case cases[] = {
+      {1.5, ".00", "1.50"},        {0.5, ".00", ".50"},         {123.45, ".0", "123.5"},
+      {-1.5, "-.00", "-1.50"},     {1234.5, ",.00", "1,234.50"}, {0.999, ".00", "1.00"},
+      {0, ".0", ".0"},             {12345, ".0E+00", "1.2E+04"}, {1, "E+00", "1E+00"},
+      {25, ".#", "25."},           {0.256, ".0%", "25.6%"},     {0.5, "\\$.00", "$.50"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format(c.x, c.pattern), c.want) << c.x << " " << c.pattern;
+}
+
 // Exponent patterns print the mantissa and the exponent of the same number.
 TEST(NumberFormat, ExponentPatternsPrintTheRightNumber) {
   struct Case { double x; const char* pattern; const char* want; };

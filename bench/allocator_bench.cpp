@@ -7,12 +7,16 @@
 //   they do the same work; the sequence is fixed by its seed.
 // - Every block is written once when taken (as its owner would) and all
 //   blocks are given back before the next round.
+// - The threaded workloads start their threads inside the timed work on
+//   both sides, so thread start and end cost the same on each.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <barrier>
 #include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "object/allocator.h"
@@ -117,6 +121,55 @@ void bench_temporaries() {
   report("short string build + release x 300000", rt, bl);
 }
 
+// The churn of bench_churn on two threads at once, each with its own
+// sequence and working set.
+void bench_churn_threads(const char* what, uint32_t slots) {
+  const std::vector<Step> steps[2] = {churn(200000, slots, 7), churn(200000, slots, 8)};
+  auto both = [&](auto alloc, auto release) {
+    std::thread t([&] { replay(steps[1], slots, alloc, release); });
+    replay(steps[0], slots, alloc, release);
+    t.join();
+  };
+  const double rt = best_ms(5, [&] { both(zq::mem::allocate, zq::mem::release); });
+  const double bl = best_ms(5, [&] {
+    both([](int32_t n) { return std::malloc(static_cast<size_t>(n)); }, [](void* p, int32_t) { std::free(p); });
+  });
+  report(what, rt, bl);
+}
+
+// Blocks taken on one thread and given back on the other: each round both
+// threads fill a batch, meet, and release the batch the other one filled.
+void bench_hand_off() {
+  constexpr int kRounds = 200;
+  constexpr int kBatch = 1000;
+  std::mt19937 rng(99);
+  std::vector<int32_t> sizes(kBatch);
+  for (int32_t& n : sizes) n = runtime_size(rng);
+  auto run = [&](auto alloc, auto release) {
+    std::vector<void*> batch[2] = {std::vector<void*>(kBatch), std::vector<void*>(kBatch)};
+    std::barrier meet(2);
+    auto side = [&](int me) {
+      for (int r = 0; r < kRounds; ++r) {
+        for (int i = 0; i < kBatch; ++i) {
+          batch[me][i] = alloc(sizes[i]);
+          std::memset(batch[me][i], 0x44, 8 < sizes[i] ? 8 : static_cast<size_t>(sizes[i]));
+        }
+        meet.arrive_and_wait();
+        for (int i = 0; i < kBatch; ++i) release(batch[1 - me][i], sizes[i]);
+        meet.arrive_and_wait();
+      }
+    };
+    std::thread t(side, 1);
+    side(0);
+    t.join();
+  };
+  const double rt = best_ms(5, [&] { run(zq::mem::allocate, zq::mem::release); });
+  const double bl = best_ms(5, [&] {
+    run([](int32_t n) { return std::malloc(static_cast<size_t>(n)); }, [](void* p, int32_t) { std::free(p); });
+  });
+  report("hand-off between 2 threads, 200 x 1000 blocks", rt, bl);
+}
+
 }  // namespace
 
 int main() {
@@ -124,6 +177,8 @@ int main() {
   bench_churn("churn, 1000 live blocks, 400000 steps", 1000);
   bench_churn("churn, 50000 live blocks, 400000 steps", 50000);
   bench_temporaries();
+  bench_churn_threads("churn on 2 threads, 1000 live blocks each", 1000);
+  bench_hand_off();
   const zq::mem::AllocatorStats s = zq::mem::allocator_stats();
   std::printf("after the runs: %lld bytes in use, %lld live blocks, %lld chunks taken\n",
               static_cast<long long>(s.bytes_in_use), static_cast<long long>(s.live_blocks),

@@ -5,9 +5,15 @@
 //   lists or the current 8192-byte chunk; larger sizes from the C heap.
 //   The class is computed without overflow for every int32_t size.
 // - Callers give the size back on release; small blocks never return to the
-//   C heap. All lists and counters change only inside one process-wide
-//   critical section, initialised by allocator_init() (or, failing that, by
-//   the first allocation) before anything else.
+//   C heap. Each thread serves most small requests from a cache of its own
+//   without locking; the shared free lists, the chunks and the sum of the
+//   counters change only inside one process-wide critical section,
+//   initialised by allocator_init() (or, failing that, by the first
+//   allocation) before anything else. A thread's cached blocks go back to
+//   the shared lists when the thread ends.
+// - Any thread may release a block that another thread took.
+// - allocator_stats() is exact whenever no allocation or release is in
+//   progress on another thread (for instance once other threads have ended).
 // - Exhausted memory ends the process, for small and large blocks alike:
 //   allocate() and allocate_zeroed() never return null for a size > 0.
 //   Only try_allocate() reports a failed large allocation as null, for the
@@ -30,7 +36,7 @@ void* allocate(int32_t size);               // null for size <= 0; never null ot
 void* try_allocate(int32_t size);           // as allocate, but null when the heap is exhausted
 void release(void* block, int32_t size);    // null ignored
 // Two blocks in one step (a string record and its buffer): exactly as two
-// calls of allocate / release, in that order, under one lock acquisition.
+// calls of allocate / release, in that order.
 void allocate_two(int32_t size_a, void** a, int32_t size_b, void** b);
 void release_two(void* a, int32_t size_a, void* b, int32_t size_b);
 void* allocate_zeroed(int32_t size);        // zero-filled; give back with release(p, size)

@@ -1,7 +1,10 @@
 // The small-block allocator: size classes, reuse, chunks, accounting,
-// marked blocks, exhaustion, concurrency and poisoning.
+// marked blocks, exhaustion, concurrency (per-thread caches and their
+// hand-back) and poisoning.
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <cstring>
 #include <random>
@@ -97,7 +100,7 @@ TEST(Allocator, RequestLargerThanTheChunkRestStartsANewChunk) {
 TEST(Allocator, PairsBehaveLikeTwoSingleCalls) {
   AllocGuard guard;
   struct Case { int32_t a, b; };
-  for (Case c : {Case{16, 5}, Case{252, 1}, Case{16, 300}, Case{1000, 2000}}) {
+  for (Case c : {Case{16, 5}, Case{16, 13}, Case{252, 1}, Case{16, 300}, Case{1000, 2000}}) {
     SCOPED_TRACE(::testing::Message() << c.a << " and " << c.b);
     const AllocatorStats s0 = allocator_stats();
     void* a = nullptr;
@@ -255,6 +258,100 @@ TEST(Allocator, ThreadsNeverShareABlock) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) threads.emplace_back(worker, static_cast<uint8_t>(0x10 + t), 1234u + t);
   for (auto& t : threads) t.join();
+}
+
+// Blocks of one class, far more than any thread keeps for itself (and ten
+// chunks' worth): releasing them all and taking as many again needs no new
+// chunk, so every released block can be handed out again.
+TEST(Allocator, ReleasedBlocksBeyondAThreadsOwnShareAreReusedNotLost) {
+  AllocGuard guard;
+  constexpr int32_t kSize = 40;
+  constexpr int kCount = 2000;
+  std::vector<void*> blocks(kCount);
+  for (void*& p : blocks) p = allocate(kSize);
+  for (void* p : blocks) release(p, kSize);
+  const int64_t chunks = allocator_stats().chunks;
+  for (void*& p : blocks) p = allocate(kSize);
+  EXPECT_EQ(allocator_stats().chunks, chunks);
+  for (void* p : blocks) release(p, kSize);
+}
+
+// A block taken on one thread and released on another; the releasing
+// thread's blocks come back to the others when it ends, and the counts of
+// both threads add up.
+TEST(Allocator, BlocksReleasedOnAnotherThreadComeBackWhenThatThreadEnds) {
+  AllocGuard guard;
+  constexpr int32_t kSize = 236;  // 59 words: no other test of this binary uses them
+  constexpr int kCount = 300;
+  std::vector<void*> blocks(kCount);
+  std::thread([&] {
+    for (void*& p : blocks) p = allocate(kSize);
+  }).join();
+  const AllocatorStats taken = allocator_stats();
+  EXPECT_EQ(taken.live_blocks - guard.start().live_blocks, kCount);
+  EXPECT_EQ(taken.bytes_in_use - guard.start().bytes_in_use, int64_t{kCount} * kSize);
+  std::thread([&] {
+    for (void* p : blocks) release(p, kSize);
+  }).join();
+  EXPECT_EQ(allocator_stats().live_blocks, guard.start().live_blocks);
+  // Nine chunks' worth, so a new chunk would show that they were kept.
+  for (void*& p : blocks) p = allocate(kSize);
+  EXPECT_EQ(allocator_stats().chunks, taken.chunks) << "the released blocks were not handed back";
+  for (void* p : blocks) release(p, kSize);
+}
+
+// The counts of a thread that is alive but idle are part of the totals.
+TEST(Allocator, CountsIncludeThreadsThatAreStillRunning) {
+  AllocGuard guard;
+  std::mutex m;
+  std::condition_variable cv;
+  int phase = 0;  // 1: blocks taken; 2: may release
+  std::thread t([&] {
+    void* small = allocate(20);
+    void* large = allocate(1000);
+    {
+      std::unique_lock lock(m);
+      phase = 1;
+      cv.notify_all();
+      cv.wait(lock, [&] { return phase == 2; });
+    }
+    release(large, 1000);
+    release(small, 20);
+  });
+  {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return phase == 1; });
+    const AllocatorStats now = allocator_stats();
+    EXPECT_EQ(now.bytes_in_use - guard.start().bytes_in_use, 20);
+    EXPECT_EQ(now.live_blocks - guard.start().live_blocks, 2);
+    EXPECT_EQ(now.large_blocks - guard.start().large_blocks, 1);
+    phase = 2;
+    cv.notify_all();
+  }
+  t.join();
+}
+
+// Destructors of a thread's own objects may still allocate and release
+// after the allocator has taken its cache back at thread exit.
+TEST(Allocator, ThreadExitCodeMayAllocateAfterTheCacheIsHandedBack) {
+  AllocGuard guard;
+  struct ExitWork {
+    void* kept = nullptr;
+    ~ExitWork() {
+      void* p = allocate(24);
+      std::memset(p, 1, 24);
+      release(p, 24);
+      release(kept, 52);
+      void* large = allocate(400);
+      release(large, 400);
+    }
+  };
+  std::thread([] {
+    // Made before the thread's first allocation, so destroyed after the
+    // allocator's own exit work.
+    static thread_local ExitWork work;
+    work.kept = allocate(52);
+  }).join();
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -121,6 +121,33 @@ void bench_temporaries() {
   report("short string build + release x 300000", rt, bl);
 }
 
+// What the strings above ask of the allocator alone: a buffer and a record
+// taken together and given back together.
+void bench_pairs() {
+  constexpr int kCount = 300000;
+  const double rt = best_ms(5, [&] {
+    for (int i = 0; i < kCount; ++i) {
+      void* buf;
+      void* rec;
+      zq::mem::allocate_two(3 + i % 24, &buf, 16, &rec);
+      escape(buf);
+      escape(rec);
+      zq::mem::release_two(buf, 3 + i % 24, rec, 16);
+    }
+  });
+  const double bl = best_ms(5, [&] {
+    for (int i = 0; i < kCount; ++i) {
+      void* buf = std::malloc(static_cast<size_t>(3 + i % 24));
+      void* rec = std::malloc(16);
+      escape(buf);
+      escape(rec);
+      std::free(buf);
+      std::free(rec);
+    }
+  });
+  report("record + buffer pair take + give back x 300000", rt, bl);
+}
+
 // The churn of bench_churn on two threads at once, each with its own
 // sequence and working set.
 void bench_churn_threads(const char* what, uint32_t slots) {
@@ -177,6 +204,7 @@ int main() {
   bench_churn("churn, 1000 live blocks, 400000 steps", 1000);
   bench_churn("churn, 50000 live blocks, 400000 steps", 50000);
   bench_temporaries();
+  bench_pairs();
   bench_churn_threads("churn on 2 threads, 1000 live blocks each", 1000);
   bench_hand_off();
   const zq::mem::AllocatorStats s = zq::mem::allocator_stats();

@@ -8,6 +8,9 @@
 // - ReplaceAll is one pass over the argument: it gives the same text as
 //   rebuilding the result after each replacement, in linear time; its
 //   matches come from one continuous scan, each behind the one before.
+//   (With lead bytes, a find or replacement that begins or ends with half
+//   a character could re-pair bytes in a rebuilt text; the one pass keeps
+//   the argument's own characters instead.)
 #include "values/string_functions.h"
 
 #include <algorithm>

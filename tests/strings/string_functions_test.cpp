@@ -203,6 +203,10 @@ TEST(StringEdit, ReplaceAndFields) {
   // The double-byte search does not match the trail byte 'A' of 0x83 0x41.
   EXPECT_TRUE(replace_all(dbcs(), "\x83" "Aa", "a", "b", out));
   EXPECT_EQ(out, "\x83" "Ab");
+  // A find that ends with a lead byte is removed once: the 'a' behind it is
+  // the trail byte of 82 61 and does not pair up with what remains.
+  EXPECT_TRUE(replace_all(dbcs(), "aA\x82" "a\x82\xA0", "A\x82", "", out));
+  EXPECT_EQ(out, "aa\x82\xA0");
 
   EXPECT_EQ(count_fields(single(), "a,b,,c,", ","), 5);
   EXPECT_EQ(count_fields(single(), "", ","), 0);

@@ -29,10 +29,17 @@ const MemberRecord* find_member(const ClassRecord* c, const StringRecord* name) 
   return nullptr;
 }
 
-// A member without a parameter description is a program method: the
-// compiler has matched its signature already, so only the name counts.
-bool signatures_match(const MemberRecord* want, const MemberRecord* have, bool have_builtin) {
-  if (!have_builtin && have->desc.params == nullptr && have->desc.param_count == 0) return true;
+// A member of a program class without a parameter description: the compiler
+// has matched its signature already.
+bool undescribed_program_member(const MemberRecord* m, bool builtin) {
+  return !builtin && m->desc.params == nullptr && m->desc.param_count == 0;
+}
+
+// When either side is such a member only the name counts (an interface of
+// the program met by an inherited built-in method, or a built-in interface
+// met by a program method); otherwise counts and types must agree.
+bool signatures_match(const MemberRecord* want, bool want_builtin, const MemberRecord* have, bool have_builtin) {
+  if (undescribed_program_member(want, want_builtin) || undescribed_program_member(have, have_builtin)) return true;
   if (want->desc.param_count != have->desc.param_count) return false;
   for (int32_t i = 0; i < want->desc.param_count; ++i) {
     const void* a = want->desc.params ? want->desc.params[i].type : nullptr;
@@ -66,7 +73,7 @@ bool link_interface(ClassRecord* k, InterfaceRecord* r, std::vector<LinkFailure>
   for (const MemberRecord* m = iface->methods; m; m = m->next, ++i) {
     const MemberRecord* found = find_member(k, m->name);
     const ClassRecord* owner = found ? owner_of(k, found) : nullptr;
-    if (!found || !signatures_match(m, found, owner && owner->builtin)) {
+    if (!found || !signatures_match(m, iface->builtin != 0, found, owner && owner->builtin)) {
       mem::release(table, count * 4);
       failures.push_back({k, iface, std::string(record_text(m->name), record_length(m->name))});
       return false;

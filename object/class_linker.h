@@ -5,6 +5,9 @@
 //   1-based number and flag bit 8; members of other classes carry neither.
 // - An interface record's table is complete (every method found with a
 //   matching signature) or null; a table is never left half filled.
+// - Signatures are compared (parameter count, then types) only between
+//   members that carry parameter descriptions; a program member carries
+//   none, so against one of them the name decides.
 // - A class that fails to link leaves its failing interface records without
 //   a table; other classes still link.
 #pragma once

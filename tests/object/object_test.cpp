@@ -299,6 +299,26 @@ TEST(ClassLinking, MissingMethodFailsAndInheritedMethodCounts) {
   EXPECT_EQ(sub->interfaces->table[2], reinterpret_cast<Code>(&method_y));
 }
 
+// Program records carry no parameter description, on either side: a program
+// interface met by a method that the class inherits from a built-in class
+// links by name, as a built-in interface met by a program method does.
+TEST(ClassLinking, ProgramInterfaceMetByInheritedBuiltinMethod) {
+  static TypeRecord text{1, 2, 0};
+  static ParamEntry one_text[] = {{"Str", &text, {}}};
+  ClassRecord* field = make_class("TextHolder");
+  field->builtin = 1;
+  MemberRecord* set = add_method(field, "setString", reinterpret_cast<Code>(&method_y));
+  set->desc.params = one_text;
+  set->desc.param_count = 1;
+  ClassRecord* iface = make_interface("TextSink", {"SetString"});
+  ClassRecord* mine = make_class("MyTextHolder", field, 40);
+  push_interface(mine, iface);
+
+  EXPECT_TRUE(failures_among(link_all_classes(), {field, mine}).empty());
+  ASSERT_NE(mine->interfaces->table, nullptr);
+  EXPECT_EQ(mine->interfaces->table[1], reinterpret_cast<Code>(&method_y));
+}
+
 namespace {
 int g_redraws = 0;
 void count_redraw(Object*) { ++g_redraws; }

@@ -2,6 +2,8 @@
 //
 // Invariants: see builtin_classes.h. Built-in lists are built in table
 // order; event descriptions get their records; built-in hooks have key 0.
+// A method routine bound after linking relinks, so interface tables never
+// keep the routine it replaced.
 #include "object/builtin_classes.h"
 
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "loader/exit_status.h"
 #include "object/builtin_catalogue.h"
 #include "object/builtin_layout.h"
+#include "object/class_linker.h"
 #include "object/class_list.h"
 #include "object/class_lookup.h"
 #include "object/field_access.h"
@@ -259,7 +262,13 @@ const EventRecord* builtin_event(BuiltinClass id, std::string_view name) {
 
 bool bind_internal_routine(BuiltinClass id, std::string_view member, MemberPart part, Code code) {
   if (!builtin_class(id)) return false;
-  if (g_registered) return apply_binding(id, member, part, code);
+  if (g_registered) {
+    if (!apply_binding(id, member, part, code)) return false;
+    // Interface tables copy method codes when classes are linked: rebuild
+    // them so that a routine installed after linking is reached through them.
+    if (part == MemberPart::Method && link_generation() > 0) link_all_classes();
+    return true;
+  }
   pending().push_back({id, std::string(member), part, code});
   return true;
 }

@@ -9,7 +9,9 @@
 // - Internal routines, constructors and destructors of built-in classes are
 //   installed by their subsystems through bind_internal_routine and
 //   set_builtin_lifecycle, before or after registration; until then an
-//   internal routine is a trap that ends the program with a message.
+//   internal routine is a trap that ends the program with a message. A
+//   method bound after the classes were linked reaches the interface method
+//   tables too (they are rebuilt).
 #pragma once
 #include <string_view>
 

@@ -146,6 +146,32 @@ TEST_F(Catalogue, EveryBuiltinInterfaceLinksCompletely) {
 }
 
 namespace {
+extern "C" void bound_later(Object*, Object*) {}
+}  // namespace
+
+// A subsystem that installs an internal routine after the classes were
+// linked still reaches the interface tables, not only the member record.
+TEST_F(Catalogue, InternalRoutineBoundAfterLinkingReachesInterfaceTables) {
+  link_all_classes();
+  ClassRecord* button = builtin_class(BuiltinClass::PushButton);
+  MemberRecord* add = button->methods;
+  ASSERT_TRUE(name_is(add->name, "addActionNotificationReceiver"));
+  Code before = add->desc.code;
+  const InterfaceRecord* source = button->interfaces;
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->iface, builtin_class(BuiltinClass::ActionSource));
+
+  Code later = reinterpret_cast<Code>(&bound_later);
+  ASSERT_TRUE(bind_internal_routine(BuiltinClass::PushButton, "addActionNotificationReceiver", MemberPart::Method, later));
+  EXPECT_EQ(add->desc.code, later);
+  ASSERT_NE(source->table, nullptr);
+  EXPECT_EQ(source->table[1], later);
+
+  bind_internal_routine(BuiltinClass::PushButton, "addActionNotificationReceiver", MemberPart::Method, before);
+  EXPECT_EQ(source->table[1], before);
+}
+
+namespace {
 int g_panes = 0;
 void count_pane(Object*) { ++g_panes; }
 int g_quits = 0;

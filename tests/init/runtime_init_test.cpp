@@ -246,6 +246,19 @@ TEST(CursorRecords, PlanesAndHotSpot) {
   EXPECT_EQ(p.xor_plane[2], 0x00);
   EXPECT_EQ(p.and_plane[16 * 4], 0xFF);
   EXPECT_EQ(p.and_plane[1 * 4], 0xFF);  // row 1: mask 0 -> transparent
+
+  // A hot spot outside the cursor is brought inside it, so a cursor is still
+  // made (vertical -2, horizontal 40).
+  record[64] = 0xFF;
+  record[65] = 0xFE;
+  record[66] = 0x00;
+  record[67] = 40;
+  p = cursor_planes(record);
+  EXPECT_EQ(p.y_hot, 0);
+  EXPECT_EQ(p.x_hot, 31);
+  HCURSOR made = CreateCursor(nullptr, p.x_hot, p.y_hot, 32, 32, p.and_plane.data(), p.xor_plane.data());
+  EXPECT_NE(made, nullptr);
+  DestroyCursor(made);
 }
 
 TEST_F(RuntimeInitTest, CursorObjectFromTheResourceSection) {

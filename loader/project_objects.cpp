@@ -46,7 +46,10 @@ Result<ProjectObjects> make_project_objects(const ProgramImage& image, uint32_t 
   if (!r.ok()) return Error{r.error()};
 
   ProjectObjects out;
-  out.slots.resize(static_cast<size_t>(m) + 1);
+  // The table exists before the first object is made and each object is
+  // numbered as soon as it exists: compiled code run by a later entry (a
+  // constructor) finds the earlier ones.
+  table().assign(static_cast<size_t>(m) + 1, ObjectHandle());
   const RuntimeInitHooks& hooks = runtime_init_hooks();
   for (uint32_t i = 0; i < m; ++i) {
     if (entries[i] == 0) continue;
@@ -134,7 +137,7 @@ Result<ProjectObjects> make_project_objects(const ProgramImage& image, uint32_t 
         continue;  // unknown kinds are skipped
     }
     if (!e.ok()) return Error{e.error()};
-    if (made) out.slots[i + 1] = std::move(made);
+    if (made) table()[i + 1] = std::move(made);
   }
   return out;
 }

@@ -4,6 +4,9 @@
 // Invariants:
 // - The table has m + 1 slots; slot 0 is always empty. Each filled slot owns
 //   one reference to its object for the life of the process.
+// - make_project_objects sets up the process-wide table before it makes the
+//   first object and fills each slot as soon as its object exists, so code
+//   run by a later entry (a kind-5 constructor) finds the earlier objects.
 // - Entries are read only inside data1; a damaged entry is an error value.
 // - Kinds 1, 3 and 6 to 10 fill slot i + 1; kinds 2, 4 and 5 fill none;
 //   unknown kinds are skipped.
@@ -22,7 +25,6 @@
 namespace zq {
 
 struct ProjectObjects {
-  std::vector<ObjectHandle> slots;  // slot 0 empty
   bool has_settings = false;
   AppSettings settings;
 };
@@ -30,7 +32,7 @@ struct ProjectObjects {
 Result<ProjectObjects> make_project_objects(const ProgramImage& image, uint32_t list_address,
                                             HINSTANCE instance);
 
-// The process-wide table (set once by RuntimeInit).
+// Replaces the process-wide table (emptied by tests).
 void set_project_objects(std::vector<ObjectHandle> slots);
 // The object with that number, borrowed; null for 0, an empty slot or a
 // number outside the table.

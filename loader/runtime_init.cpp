@@ -78,7 +78,6 @@ Status runtime_init(const ProgramImage& image, uint32_t table_address, HINSTANCE
   auto objects = make_project_objects(image, table->objects_address, instance);
   if (!objects) return Error{objects.error()};
   if (objects->has_settings) set_app_settings(std::move(objects->settings));
-  set_project_objects(std::move(objects->slots));
 
   if (app_settings().mdi && hooks.open_mdi_frame) hooks.open_mdi_frame(app_settings().mdi_caption);
 

@@ -191,6 +191,33 @@ TEST_F(RuntimeInitTest, ProjectObjectsAreNumberedFromOneByPosition) {
   EXPECT_EQ(default_font().size, 12);
 }
 
+namespace {
+Object* g_seen_by_ctor = reinterpret_cast<Object*>(1);
+extern "C" void ctor_looks_at_first_object(Object*, ClassRecord*) {
+  g_seen_by_ctor = entry::RuntimeProjectObject(1);
+  entry::RuntimeUnlockObject(g_seen_by_ctor);
+}
+}  // namespace
+
+// Each project object is numbered as it is made, so compiled code that a
+// later entry runs (a kind-5 constructor) already finds the earlier ones.
+TEST_F(RuntimeInitTest, LaterEntriesSeeEarlierProjectObjects) {
+  Image im;
+  ClassEntry holder;
+  holder.size = 28;
+  holder.name = "Holder";
+  holder.has_init = true;
+  holder.ctor = reinterpret_cast<const void*>(&ctor_looks_at_first_object);
+  uint32_t holder_entry = fx::class_entry(im, holder);
+  uint32_t global = im.word(0);
+  uint32_t movie = im.words({3, 9});
+  uint32_t made = im.words({5, 0, global});
+  g_seen_by_ctor = reinterpret_cast<Object*>(1);
+  ASSERT_TRUE(init(im, fx::class_table(im, {holder_entry}, {movie, made})).ok());
+  ASSERT_NE(project_object(1), nullptr);
+  EXPECT_EQ(g_seen_by_ctor, project_object(1));
+}
+
 TEST_F(RuntimeInitTest, MdiFrameOnlyWhenTheSettingsAskForIt) {
   static std::vector<std::string> frames;
   runtime_init_hooks().open_mdi_frame = [](std::string_view caption) { frames.emplace_back(caption); };

@@ -36,7 +36,7 @@ Error entry_error(size_t i, const std::string& why) {
 }
 }  // namespace
 
-Result<ProjectObjects> make_project_objects(const ProgramImage& image, uint32_t list_address,
+Status make_project_objects(const ProgramImage& image, uint32_t list_address,
                                             HINSTANCE instance) {
   ImageReader r(image, list_address, "the project objects list");
   uint32_t m = r.count(4);
@@ -45,7 +45,6 @@ Result<ProjectObjects> make_project_objects(const ProgramImage& image, uint32_t 
   for (uint32_t i = 0; i < m; ++i) entries[i] = r.word();
   if (!r.ok()) return Error{r.error()};
 
-  ProjectObjects out;
   // The table exists before the first object is made and each object is
   // numbered as soon as it exists: compiled code run by a later entry (a
   // constructor) finds the earlier ones.
@@ -88,8 +87,7 @@ Result<ProjectObjects> make_project_objects(const ProgramImage& image, uint32_t 
         if (!e.ok()) break;
         auto s = read_settings_stream(bytes, n);
         if (!s) return entry_error(i, s.error());
-        out.settings = std::move(s.value());
-        out.has_settings = true;
+        set_app_settings(std::move(s.value()));
         break;
       }
       case 5: {
@@ -139,7 +137,7 @@ Result<ProjectObjects> make_project_objects(const ProgramImage& image, uint32_t 
     if (!e.ok()) return Error{e.error()};
     if (made) table()[i + 1] = std::move(made);
   }
-  return out;
+  return {};
 }
 
 void set_project_objects(std::vector<ObjectHandle> slots) { table() = std::move(slots); }

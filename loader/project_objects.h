@@ -6,7 +6,8 @@
 //   one reference to its object for the life of the process.
 // - make_project_objects sets up the process-wide table before it makes the
 //   first object and fills each slot as soon as its object exists, so code
-//   run by a later entry (a kind-5 constructor) finds the earlier objects.
+//   run by a later entry (a kind-5 constructor) finds the earlier objects;
+//   a settings entry likewise takes effect when it is met.
 // - Entries are read only inside data1; a damaged entry is an error value.
 // - Kinds 1, 3 and 6 to 10 fill slot i + 1; kinds 2, 4 and 5 fill none;
 //   unknown kinds are skipped.
@@ -24,12 +25,9 @@
 
 namespace zq {
 
-struct ProjectObjects {
-  bool has_settings = false;
-  AppSettings settings;
-};
-
-Result<ProjectObjects> make_project_objects(const ProgramImage& image, uint32_t list_address,
+// Makes the objects of the list in order; a settings entry becomes the
+// application's settings when it is met.
+Status make_project_objects(const ProgramImage& image, uint32_t list_address,
                                             HINSTANCE instance);
 
 // Replaces the process-wide table (emptied by tests).

@@ -75,9 +75,8 @@ Status runtime_init(const ProgramImage& image, uint32_t table_address, HINSTANCE
   set_program_classes(table->classes);
   link_all_classes();
 
-  auto objects = make_project_objects(image, table->objects_address, instance);
+  Status objects = make_project_objects(image, table->objects_address, instance);
   if (!objects) return Error{objects.error()};
-  if (objects->has_settings) set_app_settings(std::move(objects->settings));
 
   if (app_settings().mdi && hooks.open_mdi_frame) hooks.open_mdi_frame(app_settings().mdi_caption);
 

@@ -193,15 +193,17 @@ TEST_F(RuntimeInitTest, ProjectObjectsAreNumberedFromOneByPosition) {
 
 namespace {
 Object* g_seen_by_ctor = reinterpret_cast<Object*>(1);
+int32_t g_charset_seen_by_ctor = 0;
 extern "C" void ctor_looks_at_first_object(Object*, ClassRecord*) {
   g_seen_by_ctor = entry::RuntimeProjectObject(1);
   entry::RuntimeUnlockObject(g_seen_by_ctor);
+  g_charset_seen_by_ctor = app_charset();
 }
 }  // namespace
 
-// Each project object is numbered as it is made, so compiled code that a
-// later entry runs (a kind-5 constructor) already finds the earlier ones.
-TEST_F(RuntimeInitTest, LaterEntriesSeeEarlierProjectObjects) {
+// Each entry takes effect as it is met: compiled code that a later entry runs
+// (a kind-5 constructor) already finds the earlier objects and settings.
+TEST_F(RuntimeInitTest, LaterEntriesSeeEarlierProjectObjectsAndSettings) {
   Image im;
   ClassEntry holder;
   holder.size = 28;
@@ -211,11 +213,16 @@ TEST_F(RuntimeInitTest, LaterEntriesSeeEarlierProjectObjects) {
   uint32_t holder_entry = fx::class_entry(im, holder);
   uint32_t global = im.word(0);
   uint32_t movie = im.words({3, 9});
+  auto stream = fx::settings_stream(0, 13, false, "");
+  uint32_t settings = im.words({4, 0, static_cast<uint32_t>(stream.size())});
+  im.bytes(stream);
   uint32_t made = im.words({5, 0, global});
   g_seen_by_ctor = reinterpret_cast<Object*>(1);
-  ASSERT_TRUE(init(im, fx::class_table(im, {holder_entry}, {movie, made})).ok());
+  g_charset_seen_by_ctor = 0;
+  ASSERT_TRUE(init(im, fx::class_table(im, {holder_entry}, {movie, settings, made})).ok());
   ASSERT_NE(project_object(1), nullptr);
   EXPECT_EQ(g_seen_by_ctor, project_object(1));
+  EXPECT_EQ(g_charset_seen_by_ctor, 128);
 }
 
 TEST_F(RuntimeInitTest, MdiFrameOnlyWhenTheSettingsAskForIt) {

@@ -1,6 +1,7 @@
 #include "loader/loader.h"
 
 #include <cstring>
+#include <new>
 
 #include "loader/abi/boundary.h"
 #include "loader/app_message.h"
@@ -73,6 +74,9 @@ int start_runtime(HINSTANCE instance) {
   loaded_program_for_loader().instance = instance;
   InitCommonControls();
   mem::allocator_init();  // nothing may allocate from the runtime's heap before this
+  // C++ containers inside the runtime end the program on exhausted memory
+  // exactly as the allocator does, instead of throwing through compiled code.
+  std::set_new_handler([] { mem::fail_out_of_memory(0); });
   return run_loader(instance);
 }
 

@@ -1,12 +1,30 @@
 #include "loader/abi/boundary.h"
 
 #include <cstdlib>
+#include <exception>
+#include <new>
+
+#include "loader/exit_status.h"
+#include "object/allocator.h"
+#include "platform/win32.h"
 
 namespace zq::abi {
 
 uint32_t call_root(CodePtr code, std::initializer_list<uint32_t> args) {
   if (args.size() > kRootMaxArgs) std::abort();  // a runtime bug, never program input
   return zq_call_root(code, static_cast<uint32_t>(args.size()), args.begin());
+}
+
+void fatal_escaped_exception() noexcept {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    mem::fail_out_of_memory(0);
+  } catch (...) {
+  }
+  MessageBoxA(nullptr, "The application has encountered an internal error and must shut down.", "ZQ App",
+              MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  ExitProcess(kExitFatal);
 }
 
 }  // namespace zq::abi

@@ -49,6 +49,12 @@ constexpr uint32_t words_of() { return (0u + ... + word_count<A>()); }
 
 // The C++ side of an entry: a plain cdecl function with the routine's exact
 // return kind. Later layers add the exception hand-over here, in one place.
+// Ends the program when a C++ exception reaches the boundary: compiled code
+// has no unwind information, so none may pass into it. Exhausted memory
+// takes the allocator's out-of-memory exit; anything else is an internal
+// error. Called from a catch block.
+[[noreturn]] void fatal_escaped_exception() noexcept;
+
 template <auto Fn>
 struct Wrap;
 template <typename R, typename... A, R (*Fn)(A...)>
@@ -58,10 +64,14 @@ struct Wrap<Fn> {
   static_assert(std::is_void_v<R> || std::is_arithmetic_v<R> || std::is_pointer_v<R>,
                 "entries return a word, a Double or nothing");
   static Ret call(A... a) {
-    if constexpr (std::is_same_v<R, bool>) {
-      return Fn(a...) ? 1u : 0u;
-    } else {
-      return Fn(a...);
+    try {
+      if constexpr (std::is_same_v<R, bool>) {
+        return Fn(a...) ? 1u : 0u;
+      } else {
+        return Fn(a...);
+      }
+    } catch (...) {
+      fatal_escaped_exception();
     }
   }
 };

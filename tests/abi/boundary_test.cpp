@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 
 #include "loader/abi/boundary.h"
 
@@ -108,4 +109,16 @@ TEST(Boundary, RootCallStartsTheFrameChainAndSetsPrecision) {
   uint16_t after;
   asm volatile("fnstcw %0" : "=m"(after));
   EXPECT_EQ(before, after) << "the caller's control word is restored";
+}
+
+namespace {
+int32_t throws_bad_alloc() { throw std::bad_alloc(); }
+int32_t throws_other() { throw 42; }
+}  // namespace
+
+TEST(BoundaryDeathTest, NoCppExceptionCrossesIntoCompiledCode) {
+  auto bad_alloc_body = reinterpret_cast<zq::abi::CodePtr>(&zq::abi::Wrap<&throws_bad_alloc>::call);
+  auto other_body = reinterpret_cast<zq::abi::CodePtr>(&zq::abi::Wrap<&throws_other>::call);
+  EXPECT_EXIT(zq::abi::call_compiled(bad_alloc_body), ::testing::ExitedWithCode(2), "run out of memory");
+  EXPECT_EXIT(zq::abi::call_compiled(other_body), ::testing::ExitedWithCode(2), "internal error");
 }

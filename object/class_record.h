@@ -31,6 +31,7 @@ struct TypeRecord {
   uint32_t a;
   uint32_t b;
 };
+static_assert(sizeof(TypeRecord) == 12);
 
 // One entry of a method's parameter list (seven words).
 struct ParamEntry {
@@ -39,6 +40,7 @@ struct ParamEntry {
   uint32_t zero[5];
 };
 static_assert(sizeof(ParamEntry) == 28);
+static_assert(offsetof(ParamEntry, type) == 4);
 
 // The 96-byte method description, copied into each member record.
 struct MethodDescription {
@@ -52,6 +54,10 @@ struct MethodDescription {
   uint8_t opaque[68];
 };
 static_assert(sizeof(MethodDescription) == 96);
+static_assert(offsetof(MethodDescription, result_type) == 4);
+static_assert(offsetof(MethodDescription, params) == 8);
+static_assert(offsetof(MethodDescription, param_count) == 12);
+static_assert(offsetof(MethodDescription, code) == 16);
 constexpr uint32_t kMemberOfInterface = 8;
 
 struct MemberRecord {
@@ -60,6 +66,8 @@ struct MemberRecord {
   MethodDescription desc;
 };
 static_assert(sizeof(MemberRecord) == 104);
+static_assert(offsetof(MemberRecord, name) == 4);
+static_assert(offsetof(MemberRecord, desc) == 8);
 
 struct PropertyRecord {
   PropertyRecord* next;
@@ -71,6 +79,10 @@ struct PropertyRecord {
   int32_t parameter;
 };
 static_assert(sizeof(PropertyRecord) == 28);
+static_assert(offsetof(PropertyRecord, type) == 8);
+static_assert(offsetof(PropertyRecord, getter) == 16);
+static_assert(offsetof(PropertyRecord, setter) == 20);
+static_assert(offsetof(PropertyRecord, parameter) == 24);
 
 struct EventRecord {
   EventRecord* next;
@@ -80,6 +92,8 @@ struct EventRecord {
   uint32_t zero[4];
 };
 static_assert(sizeof(EventRecord) == 32);
+static_assert(offsetof(EventRecord, params) == 8);
+static_assert(offsetof(EventRecord, result) == 12);
 
 struct HookRecord {
   HookRecord* next;
@@ -88,6 +102,8 @@ struct HookRecord {
   Code code;
 };
 static_assert(sizeof(HookRecord) == 16);
+static_assert(offsetof(HookRecord, key) == 8);
+static_assert(offsetof(HookRecord, code) == 12);
 
 struct MenuHandlerRecord {
   MenuHandlerRecord* next;
@@ -95,6 +111,7 @@ struct MenuHandlerRecord {
   Code code;
 };
 static_assert(sizeof(MenuHandlerRecord) == 12);
+static_assert(offsetof(MenuHandlerRecord, code) == 8);
 
 struct InterfaceRecord {
   InterfaceRecord* next;
@@ -103,6 +120,9 @@ struct InterfaceRecord {
   int32_t count;
 };
 static_assert(sizeof(InterfaceRecord) == 16);
+static_assert(offsetof(InterfaceRecord, iface) == 4);
+static_assert(offsetof(InterfaceRecord, table) == 8);
+static_assert(offsetof(InterfaceRecord, count) == 12);
 
 constexpr uint32_t kClassTag = 3;
 

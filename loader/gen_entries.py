@@ -23,8 +23,12 @@ RET_KIND = {"void": "None", "i32": "Word", "u32": "Word", "bool": "Boolean",
 
 
 class Row:
-    def __init__(self, name, ret, args, line):
-        self.name, self.ret, self.args, self.line = name, ret, args, line
+    def __init__(self, name, ret, args, line, fast=False):
+        self.name, self.ret, self.args, self.line, self.fast = name, ret, args, line, fast
+
+    def routine_symbol(self, index):
+        """What the table row points at: a hand-written fast entry or the stub."""
+        return f"zq_fast_{self.name}" if self.fast else f"zq_entry_stub_{index}"
 
 
 def parse(path):
@@ -37,16 +41,17 @@ def parse(path):
         if len(parts) == 2 and parts[1] == "?":
             rows.append(Row(parts[0], "?", [], no))
             continue
-        if len(parts) != 3:
-            sys.exit(f"{path}:{no}: expected 'Name RETURN ARGS' or 'Name ?'")
-        name, ret, args = parts
+        fast = len(parts) == 4 and parts[3] == "fast"
+        if len(parts) != 3 and not fast:
+            sys.exit(f"{path}:{no}: expected 'Name RETURN ARGS [fast]' or 'Name ?'")
+        name, ret, args = parts[:3]
         if ret not in RET_TYPES:
             sys.exit(f"{path}:{no}: unknown return kind {ret}")
         arglist = [] if args == "-" else args.split(",")
         for a in arglist:
             if a not in ARG_TYPES:
                 sys.exit(f"{path}:{no}: unknown argument type {a}")
-        rows.append(Row(name, ret, arglist, no))
+        rows.append(Row(name, ret, arglist, no, fast))
     if len(rows) != USED_ROWS:
         sys.exit(f"{path}: {len(rows)} rows, expected {USED_ROWS}")
     return rows
@@ -58,7 +63,7 @@ def routines(rows):
     for r in rows:
         if r.name in seen:
             first = seen[r.name]
-            if (first.ret, first.args) != (r.ret, r.args):
+            if (first.ret, first.args, first.fast) != (r.ret, r.args, r.fast):
                 sys.exit(f"line {r.line}: {r.name} listed twice with different signatures")
             continue
         seen[r.name] = r
@@ -100,18 +105,20 @@ def gen(rows, outdir):
         c.append(f"static_assert(abi::Wrap<&entry::{r.name}>::kWords == {words(r)}, \"{r.name}\");")
     c.append("")
     c.append('extern "C" {')
-    for i, _ in enumerate(rts):
+    for i, r in enumerate(rts):
         c.append(f"extern char zq_entry_stub_{i}[];")
+        if r.fast:
+            c.append(f"extern char zq_fast_{r.name}[];  // loader/abi/fast_entries.S")
     c.append("}")
     c.append("")
     c.append(f"const EntryRow kEntryTable[kEntryTableRows] = {{")
     for r in rows:
-        c.append(f'  {{"{r.name}", zq_entry_stub_{index[r.name]}, 0, 0}},')
+        c.append(f'  {{"{r.name}", {r.routine_symbol(index[r.name])}, 0, 0}},')
     c.append("};")
     c.append("")
     c.append(f"const RoutineInfo kRoutines[kRoutineCount] = {{")
     for r in rts:
-        c.append(f'  {{"{r.name}", RetKind::{RET_KIND[r.ret]}, {words(r)}, {"true" if r.ret != "?" else "false"}, zq_entry_stub_{index[r.name]}}},')
+        c.append(f'  {{"{r.name}", RetKind::{RET_KIND[r.ret]}, {words(r)}, {"true" if r.ret != "?" else "false"}, {r.routine_symbol(index[r.name])}}},')
     c.append("};")
     c += ["", "}  // namespace zq", ""]
 

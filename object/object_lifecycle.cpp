@@ -62,7 +62,10 @@ Object* create_instance(ClassRecord* c) {
 void unlock_object(Object* o) {
   if (!o) return;
   if (__atomic_fetch_sub(&o->refcount, 1, __ATOMIC_ACQ_REL) != 1) return;
+  destroy_object_at_zero(o);
+}
 
+void destroy_object_at_zero(Object* o) {
   __atomic_store_n(&o->refcount, kDestroyingCount, __ATOMIC_RELAXED);
   for (ClassRecord* k = o->cls; k; k = k->super) {
     if (k->destructor) call_lifecycle(k->destructor, o, k);

@@ -29,6 +29,9 @@ inline void lock_object(Object* o) {
   if (o) __atomic_fetch_add(&o->refcount, 1, __ATOMIC_RELAXED);
 }
 void unlock_object(Object* o);
+// The second half of unlock_object, for an object whose count has just gone
+// from 1 to 0 (the assembly fast path of RuntimeUnlockObject).
+void destroy_object_at_zero(Object* o);
 
 // Bytes an instance of c occupies (instance size rounded up to 4).
 int32_t instance_block_size(const ClassRecord* c);

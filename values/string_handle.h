@@ -24,6 +24,9 @@ namespace zq {
 // literal records are never freed.
 void string_lock(StringRecord* s);
 void string_unlock(StringRecord* s);
+// The second half of string_unlock, for a record whose count has just
+// reached 0 (the assembly fast path of RuntimeUnlockString).
+void string_free_at_zero(StringRecord* s);
 
 // Exact ordering of two NUL-terminated texts: unsigned bytes, no folding
 // (<0, 0, >0); null reads as the empty text.

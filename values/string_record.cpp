@@ -62,6 +62,10 @@ void string_lock(StringRecord* s) {
 void string_unlock(StringRecord* s) {
   if (!s) return;
   if (__atomic_sub_fetch(&s->refcount, 1, __ATOMIC_ACQ_REL) != 0) return;
+  string_free_at_zero(s);
+}
+
+void string_free_at_zero(StringRecord* s) {
   if (!string_is_runtime(s)) return;  // a literal: held by the program image
   mem::release_two(s->chars, s->capacity, s, sizeof(StringRecord));  // buffer first, then record
 }

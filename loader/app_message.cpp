@@ -13,6 +13,12 @@ void show_app_message(std::string_view text) {
   MessageBoxA(nullptr, t.c_str(), "ZQ App", MB_OK);
 }
 
+void fatal_app_exit(std::string_view text, int status) {
+  std::string t(text);
+  MessageBoxA(nullptr, t.c_str(), "ZQ App", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  ExitProcess(static_cast<UINT>(status));
+}
+
 namespace entry {
 // The character view: a NUL inside the string ends the text shown.
 void RuntimeMsgBox(StringRecord* s) { show_app_message(s ? s->text() : ""); }

@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <string>
 
+#include "loader/app_message.h"
 #include "loader/entry_table.h"
+#include "loader/exit_status.h"
 #include "platform/win32.h"
 #include "values/named_table.h"
 
@@ -50,8 +52,7 @@ void entry_not_implemented(int routine_index) {
   std::string text = "The runtime routine ";
   text += kRoutines[routine_index].name;
   text += " is not available in this version of the runtime. The application must shut down.";
-  MessageBoxA(nullptr, text.c_str(), "ZQ App", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-  ExitProcess(3);
+  fatal_app_exit(text, kExitMissingRoutine);
 }
 
 }  // namespace zq

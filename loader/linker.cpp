@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "loader/abi/boundary.h"
+#include "loader/app_message.h"
+#include "loader/exit_status.h"
 #include "loader/block.h"
 #include "loader/entry_table.h"
+#include "loader/le_bytes.h"
 #include "loader/payload.h"
 #include "loader/program.h"
 #include "platform/win32.h"
@@ -15,13 +18,6 @@ namespace zq {
 namespace {
 
 constexpr char kCannotLoad[] = "The application could not be loaded because ";
-
-uint32_t rd32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-void wr32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 std::string hex(uint32_t v) {
   char b[16];
@@ -72,7 +68,7 @@ class Claims {
 Result<std::vector<uint32_t>> walk_chain(const LinkTarget& t, Claims& claims, uint32_t head,
                                          const std::string& name) {
   std::vector<uint32_t> sites;
-  for (uint32_t off = head; off != 0; off = rd32(t.code + off)) {
+  for (uint32_t off = head; off != 0; off = load_le32(t.code + off)) {
     if (t.code_size < 4 || off > t.code_size - 4)
       return Error{damaged_payload_message("the call chain of " + name + " leaves the code block at " + hex(off))};
     switch (claims.state(off)) {
@@ -89,7 +85,7 @@ Result<std::vector<uint32_t>> walk_chain(const LinkTarget& t, Claims& claims, ui
 }
 
 void patch_sites(uint8_t* code, uint32_t code_base, const std::vector<uint32_t>& sites, uint32_t routine) {
-  for (uint32_t off : sites) wr32(code + off, routine - (code_base + off + 4));
+  for (uint32_t off : sites) store_le32(code + off, routine - (code_base + off + 4));
 }
 
 HMODULE find_or_load_library(const std::string& name) {
@@ -111,8 +107,7 @@ std::vector<std::string>& trap_names() {
 void plugin_import_trap() {
   std::string text = "The plugin routine " + trap_names().at(g_trap_index) +
                      " could not be found. The application must shut down.";
-  MessageBoxA(nullptr, text.c_str(), "ZQ App", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-  ExitProcess(3);
+  fatal_app_exit(text, kExitMissingRoutine);
 }
 
 const abi::EntryDesc kTrapDesc = abi::desc_of<&plugin_import_trap>();
@@ -132,12 +127,12 @@ uint32_t make_trap(const std::string& name) {
   uint8_t* p = page.data() + used;
   uint32_t here = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
   p[0] = 0xC7; p[1] = 0x05;
-  wr32(p + 2, abi::word(&g_trap_index));
-  wr32(p + 6, idx);
+  store_le32(p + 2, abi::word(&g_trap_index));
+  store_le32(p + 6, idx);
   p[10] = 0xB8;
-  wr32(p + 11, abi::word(&kTrapDesc));
+  store_le32(p + 11, abi::word(&kTrapDesc));
   p[15] = 0xE9;
-  wr32(p + 16, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&zq_common_thunk)) - (here + 20));
+  store_le32(p + 16, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&zq_common_thunk)) - (here + 20));
   used += kStub;
   return here;
 }
@@ -156,13 +151,13 @@ Status link_code(const LinkTarget& t, const uint8_t* code2, uint32_t n) {
     uint8_t kind = code2[i];
     if (kind == 2) {
       if (n - i < 5) return Error{damaged_payload_message("a relocation record is cut short at code2 offset " + hex(i))};
-      uint32_t off = rd32(code2 + i + 1);
+      uint32_t off = load_le32(code2 + i + 1);
       if (t.code_size < 4 || off > t.code_size - 4)
         return Error{damaged_payload_message("a relocation record points outside the code block at " + hex(off))};
       if (claims.state(off))
         return Error{damaged_payload_message("a relocation record overlaps another link record at " + hex(off))};
       claims.take(off, 1);
-      wr32(t.code + off, rd32(t.code + off) + data_base);
+      store_le32(t.code + off, load_le32(t.code + off) + data_base);
       i += 5;
       continue;
     }
@@ -171,7 +166,7 @@ Status link_code(const LinkTarget& t, const uint8_t* code2, uint32_t n) {
       continue;
     }
     if (n - i < 6) return Error{damaged_payload_message("an import record is cut short at code2 offset " + hex(i))};
-    uint32_t head = rd32(code2 + i + 1);
+    uint32_t head = load_le32(code2 + i + 1);
     uint32_t len = code2[i + 5];
     if (n - i - 6 < len) return Error{damaged_payload_message("an import record is cut short at code2 offset " + hex(i))};
     std::string name(reinterpret_cast<const char*>(code2 + i + 6), len);
@@ -223,7 +218,7 @@ Status relocate_data(const LinkTarget& t, const uint8_t* data2, uint32_t n) {
     if (words * 4 > t.data_size - p)
       return Error{damaged_payload_message("a data relocation run leaves the data block at " + hex(p))};
     uint32_t add = form == 0x4200 ? data_base : code_base;
-    for (uint32_t k = 0; k < words; ++k, p += 4) wr32(t.data + p, rd32(t.data + p) + add);
+    for (uint32_t k = 0; k < words; ++k, p += 4) store_le32(t.data + p, load_le32(t.data + p) + add);
   }
   return {};
 }

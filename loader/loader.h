@@ -18,8 +18,8 @@ int start_runtime(HINSTANCE instance);
 // The loader alone; returns the process exit status.
 int run_loader(HINSTANCE instance);
 
-// Loads from an explicit source (tests): the folder of .dat files, or a
-// bound file and its payload offset. Returns the exit status.
+// Loads the .dat files of an explicit folder (tests, benchmarks). Returns
+// the exit status.
 int run_unbound_from(const std::string& folder);
 
 }  // namespace zq

@@ -1,5 +1,7 @@
 #include "loader/payload.h"
 
+#include "loader/le_bytes.h"
+
 #include <cstring>
 
 namespace zq {
@@ -7,11 +9,6 @@ namespace zq {
 namespace {
 
 constexpr char kCannotLoad[] = "The application could not be loaded because ";
-
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 // An open file, closed when it goes.
 class LFile {
@@ -36,9 +33,19 @@ class LFile {
   HFILE h_;
 };
 
+enum Block { kCode1, kCode2, kData1, kData2 };
 const char* kBlockNames[4] = {"code1", "code2", "data1", "data2"};
 
-bool alloc_page_block(PageBlock& b, uint32_t n, DWORD prot) { return b.allocate(n, prot); }
+// Room for n bytes of a block; null when memory is exhausted. code1 is
+// writable and executable until the plugin imports are bound.
+uint8_t* make_room(Payload& pl, int block, uint32_t n) {
+  switch (block) {
+    case kCode1: return pl.code1.allocate(n, PAGE_EXECUTE_READWRITE) ? pl.code1.data() : nullptr;
+    case kData1: return pl.data1.allocate(n, PAGE_READWRITE) ? pl.data1.data() : nullptr;
+    case kCode2: pl.code2.resize(n); return pl.code2.data();
+    default: pl.data2.resize(n); return pl.data2.data();
+  }
+}
 
 }  // namespace
 
@@ -54,9 +61,9 @@ PickleRecord read_pickle_record(HMODULE module) {
   const uint8_t* p = h ? static_cast<const uint8_t*>(LockResource(h)) : nullptr;
   if (!p || SizeofResource(module, res) < 8) return r;
   if (std::memcmp(p, "PICK", 4) == 0) return r;
-  r.payload_offset = le32(p);
+  r.payload_offset = load_le32(p);
   r.bound = r.payload_offset != 0;
-  r.resource_offset = r.bound ? le32(p + 4) : 0;
+  r.resource_offset = r.bound ? load_le32(p + 4) : 0;
   return r;
 }
 
@@ -75,24 +82,13 @@ Result<Payload> read_bound_payload(const std::string& exe_path, uint32_t payload
     if (size - pos < 4 || !f.read(lenbuf, 4))
       return Error{damaged_payload_message(std::string("the file ends before the length of ") + kBlockNames[i])};
     pos += 4;
-    uint32_t n = le32(lenbuf);
+    uint32_t n = load_le32(lenbuf);
     if (static_cast<int64_t>(n) > size - pos)
       return Error{damaged_payload_message(std::string(kBlockNames[i]) + " is " + std::to_string(n) +
                                            " bytes long but only " + std::to_string(size - pos) +
                                            " bytes follow in the file")};
-    void* dest = nullptr;
-    switch (i) {
-      case 0:
-        if (!alloc_page_block(pl.code1, n, PAGE_EXECUTE_READWRITE)) return Error{std::string(kCannotLoad) + "there is not enough memory."};
-        dest = pl.code1.data();
-        break;
-      case 1: pl.code2.resize(n); dest = pl.code2.data(); break;
-      case 2:
-        if (!alloc_page_block(pl.data1, n, PAGE_READWRITE)) return Error{std::string(kCannotLoad) + "there is not enough memory."};
-        dest = pl.data1.data();
-        break;
-      default: pl.data2.resize(n); dest = pl.data2.data(); break;
-    }
+    uint8_t* dest = make_room(pl, i, n);
+    if (!dest && (i == kCode1 || i == kData1)) return Error{std::string(kCannotLoad) + "there is not enough memory."};
     if (!f.read(dest, n))
       return Error{std::string(kCannotLoad) + "its program file could not be read (" + kBlockNames[i] + ")."};
     pos += n;
@@ -105,28 +101,20 @@ Result<Payload> read_bound_payload(const std::string& exe_path, uint32_t payload
 Result<Payload> read_unbound_payload(const std::string& folder) {
   Payload pl;
   // The order in which the unbound runtime reads its files.
-  const char* files[4] = {"code1.dat", "data1.dat", "code2.dat", "data2.dat"};
-  for (const char* name : files) {
-    std::string path = folder.empty() ? name : folder + "/" + name;
+  const struct {
+    const char* name;
+    Block block;
+  } files[4] = {{"code1.dat", kCode1}, {"data1.dat", kData1}, {"code2.dat", kCode2}, {"data2.dat", kData2}};
+  for (const auto& file : files) {
+    std::string path = folder.empty() ? file.name : folder + "/" + file.name;
     LFile f(path);
     int64_t n = f.ok() ? f.size() : -1;
-    if (n < 0) return Error{std::string(kCannotLoad) + "the file " + name + " could not be read."};
+    if (n < 0) return Error{std::string(kCannotLoad) + "the file " + file.name + " could not be read."};
     uint32_t len = static_cast<uint32_t>(n);
-    void* dest = nullptr;
-    if (name[0] == 'c' && name[4] == '1') {
-      if (!alloc_page_block(pl.code1, len, PAGE_EXECUTE_READWRITE)) return Error{std::string(kCannotLoad) + "there is not enough memory."};
-      dest = pl.code1.data();
-    } else if (name[0] == 'd' && name[4] == '1') {
-      if (!alloc_page_block(pl.data1, len, PAGE_READWRITE)) return Error{std::string(kCannotLoad) + "there is not enough memory."};
-      dest = pl.data1.data();
-    } else if (name[0] == 'c') {
-      pl.code2.resize(len);
-      dest = pl.code2.data();
-    } else {
-      pl.data2.resize(len);
-      dest = pl.data2.data();
-    }
-    if (!f.read(dest, len)) return Error{std::string(kCannotLoad) + "the file " + name + " could not be read."};
+    uint8_t* dest = make_room(pl, file.block, len);
+    if (!dest && (file.block == kCode1 || file.block == kData1))
+      return Error{std::string(kCannotLoad) + "there is not enough memory."};
+    if (!f.read(dest, len)) return Error{std::string(kCannotLoad) + "the file " + file.name + " could not be read."};
   }
   if (pl.data1.size() < 4)
     return Error{damaged_payload_message("data1 is shorter than its first word, the entry routine")};

@@ -59,6 +59,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "loader/app_message.h"
 #include "platform/win32.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -227,9 +228,7 @@ inline void set_next(void* block, void* next, int32_t w) {
   OutOfMemoryHook hook = __atomic_exchange_n(&g_state.oom_hook, nullptr, __ATOMIC_ACQ_REL);
   if (hook) hook();
   (void)size;  // the request that failed; kept for a debugger
-  MessageBoxA(nullptr, "The application has run out of memory and must shut down.", "ZQ App",
-              MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-  ExitProcess(kOutOfMemoryExitCode);
+  fatal_app_exit("The application has run out of memory and must shut down.", kOutOfMemoryExitCode);
 }
 
 namespace {

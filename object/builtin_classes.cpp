@@ -21,6 +21,7 @@
 #include "object/field_access.h"
 #include "object/intrinsic_types.h"
 #include "object/pane_hooks.h"
+#include "loader/app_message.h"
 #include "platform/win32.h"
 #include "values/named_table.h"
 
@@ -68,9 +69,7 @@ struct StaticInit {
 } g_static_init;
 
 extern "C" void zq_internal_routine_missing() {
-  MessageBoxA(nullptr, "A routine of the runtime that this program uses is not available.", "ZQ App",
-              MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-  ExitProcess(kExitMissingRoutine);
+  fatal_app_exit("A routine of the runtime that this program uses is not available.", kExitMissingRoutine);
 }
 
 extern "C" void zq_quit_enable_menu(Object* item) {

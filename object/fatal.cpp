@@ -1,13 +1,14 @@
 // Ends of the process that the object runtime can reach.
 //
-// Invariants: see fatal.h. Both ends go through the Win32 layer
-// (MessageBoxA, ExitProcess) and never return.
+// Invariants: see fatal.h. Both ends go through the runtime's one fatal
+// exit (loader/app_message.h) and never return.
 #include "object/fatal.h"
 
 #include <string>
 
+#include "loader/app_message.h"
 #include "loader/exit_status.h"
-#include "platform/win32.h"
+#include "object/allocator.h"
 
 namespace zq {
 
@@ -15,14 +16,9 @@ void raise_exception_placeholder(const char* class_name) {
   std::string text = "An exception of class ";
   text += class_name ? class_name : "";
   text += " was not handled.\rThe application must shut down.";
-  MessageBoxA(nullptr, text.c_str(), "ZQ App", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-  ExitProcess(kExitFatal);
+  fatal_app_exit(text, kExitFatal);
 }
 
-void fatal_out_of_memory() {
-  MessageBoxA(nullptr, "The application has run out of memory and must shut down.", "ZQ App",
-              MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-  ExitProcess(kExitFatal);
-}
+void fatal_out_of_memory() { mem::fail_out_of_memory(0); }
 
 }  // namespace zq

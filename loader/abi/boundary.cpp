@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 
+#include "loader/app_message.h"
 #include "loader/exit_status.h"
 #include "object/allocator.h"
 #include "platform/win32.h"
@@ -22,9 +23,7 @@ void fatal_escaped_exception() noexcept {
     mem::fail_out_of_memory(0);
   } catch (...) {
   }
-  MessageBoxA(nullptr, "The application has encountered an internal error and must shut down.", "ZQ App",
-              MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-  ExitProcess(kExitFatal);
+  fatal_app_exit("The application has encountered an internal error and must shut down.", kExitFatal);
 }
 
 }  // namespace zq::abi

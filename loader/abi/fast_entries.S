@@ -19,29 +19,23 @@ FUNC(zq_fast_lock_counted)
 1:      ret
 END_FUNC(zq_fast_lock_counted)
 
+/* An unlock: the count's last holder hands the record or object to `desc`. */
+.macro FAST_UNLOCK name, desc
         .p2align 4
-FUNC(zq_fast_RuntimeUnlockString)
+FUNC(\name)
         mov  4(%esp), %eax
         test %eax, %eax
         jz   1f
         lock decl (%eax)
         jz   2f
 1:      ret
-2:      mov  $SYM(zq_string_free_desc), %eax
+2:      mov  $SYM(\desc), %eax
         jmp  SYM(zq_common_thunk)
-END_FUNC(zq_fast_RuntimeUnlockString)
+END_FUNC(\name)
+.endm
 
-        .p2align 4
-FUNC(zq_fast_RuntimeUnlockObject)
-        mov  4(%esp), %eax
-        test %eax, %eax
-        jz   1f
-        lock decl (%eax)
-        jz   2f
-1:      ret
-2:      mov  $SYM(zq_object_destroy_desc), %eax
-        jmp  SYM(zq_common_thunk)
-END_FUNC(zq_fast_RuntimeUnlockObject)
+        FAST_UNLOCK zq_fast_RuntimeUnlockString, zq_string_free_desc
+        FAST_UNLOCK zq_fast_RuntimeUnlockObject, zq_object_destroy_desc
 
 /* Each hot row has its own name, for the table and for debuggers. */
         .globl SYM(zq_fast_RuntimeLockString), SYM(zq_fast_RuntimeLockObject)

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "object/allocator.h"
+#include "base/allocator.h"
 #include "values/string_handle.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "entry_decls.h"
-#include "loader/abi/boundary.h"
+#include "base/abi/boundary.h"
 #include "loader/entry_table.h"
-#include "object/allocator.h"
+#include "base/allocator.h"
 #include "platform/win32.h"
 #include "values/string_handle.h"
 

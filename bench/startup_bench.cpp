@@ -18,7 +18,7 @@
 #include "loader/entry_table.h"
 #include "loader/loader.h"
 #include "loader/payload.h"
-#include "object/allocator.h"
+#include "base/allocator.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <string>
 
-#include "loader/app_message.h"
+#include "base/app_message.h"
 #include "loader/entry_table.h"
-#include "loader/exit_status.h"
+#include "base/exit_status.h"
 #include "platform/win32.h"
 #include "values/named_table.h"
 

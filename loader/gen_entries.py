@@ -83,7 +83,7 @@ def gen(rows, outdir):
     h = ["// Generated from loader/entries.list by loader/gen_entries.py. Do not edit.",
          "// Every implemented entry routine; its definition must include this header,",
          "// so a signature that differs from the list does not compile.",
-         "#pragma once", "#include <cstdint>", '#include "loader/abi/abi_types.h"', "",
+         "#pragma once", "#include <cstdint>", '#include "base/abi/abi_types.h"', "",
          "namespace zq::entry {"]
     for r in impl:
         params = ", ".join(ARG_TYPES[a][0] for a in r.args)
@@ -91,7 +91,7 @@ def gen(rows, outdir):
     h += ["}  // namespace zq::entry", ""]
 
     c = ["// Generated from loader/entries.list by loader/gen_entries.py. Do not edit.",
-         '#include "entry_decls.h"', '#include "loader/abi/boundary.h"',
+         '#include "entry_decls.h"', '#include "base/abi/boundary.h"',
          '#include "loader/entry_table.h"', "", "namespace zq {", "",
          "namespace {", "template <int K> void trap() { entry_not_implemented(K); }", "}", "",
          f'extern "C" const abi::EntryDesc zq_entry_descs[{len(rts)}] = {{']
@@ -108,7 +108,7 @@ def gen(rows, outdir):
     for i, r in enumerate(rts):
         c.append(f"extern char zq_entry_stub_{i}[];")
         if r.fast:
-            c.append(f"extern char zq_fast_{r.name}[];  // loader/abi/fast_entries.S")
+            c.append(f"extern char zq_fast_{r.name}[];  // base/abi/fast_entries.S")
     c.append("}")
     c.append("")
     c.append(f"const EntryRow kEntryTable[kEntryTableRows] = {{")
@@ -123,7 +123,7 @@ def gen(rows, outdir):
     c += ["", "}  // namespace zq", ""]
 
     s = ["/* Generated from loader/entries.list by loader/gen_entries.py. Do not edit. */",
-         '#include "loader/abi/asm.h"', "        .text"]
+         '#include "base/abi/asm.h"', "        .text"]
     for i, r in enumerate(rts):
         s += [f"        .p2align 4", f"FUNC(zq_entry_stub_{i})   /* {r.name} */",
               f"        mov  $SYM(zq_entry_descs)+{8 * i}, %eax",

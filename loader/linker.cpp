@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "loader/abi/boundary.h"
-#include "loader/app_message.h"
-#include "loader/exit_status.h"
+#include "base/abi/boundary.h"
+#include "base/app_message.h"
+#include "base/exit_status.h"
 #include "loader/block.h"
 #include "loader/entry_table.h"
 #include "loader/le_bytes.h"

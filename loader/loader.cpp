@@ -3,13 +3,13 @@
 #include <cstring>
 #include <new>
 
-#include "loader/abi/boundary.h"
-#include "loader/app_message.h"
-#include "loader/exit_status.h"
+#include "base/abi/boundary.h"
+#include "base/app_message.h"
+#include "base/exit_status.h"
 #include "loader/linker.h"
 #include "loader/payload.h"
 #include "loader/program.h"
-#include "object/allocator.h"
+#include "base/allocator.h"
 
 namespace zq {
 

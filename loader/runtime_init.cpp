@@ -7,15 +7,15 @@
 #include <utility>
 
 #include "entry_decls.h"
-#include "loader/app_message.h"
-#include "loader/exit_status.h"
+#include "base/app_message.h"
+#include "base/exit_status.h"
 #include "loader/linker.h"
 #include "loader/program.h"
 #include "loader/project_class_table.h"
 #include "loader/project_objects.h"
 #include "loader/project_settings.h"
 #include "loader/runtime_init_hooks.h"
-#include "loader/abi/boundary.h"
+#include "base/abi/boundary.h"
 #include "object/builtin_classes.h"
 #include "object/class_linker.h"
 #include "object/class_lookup.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "loader/abi/boundary.h"
+#include "base/abi/boundary.h"
 #include "loader/entry_table.h"
-#include "loader/exit_status.h"
+#include "base/exit_status.h"
 #include "object/builtin_catalogue.h"
 #include "object/builtin_layout.h"
 #include "object/class_linker.h"
@@ -21,7 +21,7 @@
 #include "object/field_access.h"
 #include "object/intrinsic_types.h"
 #include "object/pane_hooks.h"
-#include "loader/app_message.h"
+#include "base/app_message.h"
 #include "platform/win32.h"
 #include "values/named_table.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "object/allocator.h"
+#include "base/allocator.h"
 #include "object/class_list.h"
 #include "object/class_lookup.h"
 

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "object/allocator.h"
-#include "object/fatal.h"
+#include "base/allocator.h"
+#include "base/fatal.h"
 #include "values/string_handle.h"
 
 namespace zq {

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "entry_decls.h"
-#include "object/fatal.h"
+#include "base/fatal.h"
 #include "object/field_access.h"
 #include "object/object_lifecycle.h"
 #include "object/pane_hooks.h"

@@ -11,7 +11,7 @@
 #include "entry_decls.h"
 #include "object/builtin_classes.h"
 #include "object/class_lookup.h"
-#include "object/fatal.h"
+#include "base/fatal.h"
 #include "object/object_lifecycle.h"
 #include "object/program_classes.h"
 

@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cstring>
 
-#include "loader/abi/boundary.h"
-#include "object/allocator.h"
-#include "object/fatal.h"
+#include "base/abi/boundary.h"
+#include "base/allocator.h"
+#include "base/fatal.h"
 
 namespace zq {
 namespace {

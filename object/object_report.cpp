@@ -10,7 +10,7 @@
 #include <string>
 
 #include "entry_decls.h"
-#include "object/allocator.h"
+#include "base/allocator.h"
 #include "object/class_record.h"
 #include "object/object_lifecycle.h"
 #include "platform/win32.h"

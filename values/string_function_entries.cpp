@@ -8,7 +8,7 @@
 //   result is null.
 // - The character rules come from the system's tables, built on first use.
 #include "entry_decls.h"
-#include "object/allocator.h"
+#include "base/allocator.h"
 #include "values/char_tables.h"
 #include "values/string_functions.h"
 #include "values/string_handle.h"

@@ -11,7 +11,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "object/allocator.h"
+#include "base/allocator.h"
 #include "values/name_compare.h"
 
 namespace zq {

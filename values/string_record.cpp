@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "object/allocator.h"
+#include "base/allocator.h"
 #include "values/string_handle.h"
 
 namespace zq {

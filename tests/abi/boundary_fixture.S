@@ -2,7 +2,7 @@
    the runtime the way compiled code does (through entry stubs, with only
    4-byte stack alignment) and are called by the runtime through the call
    helpers. */
-#include "loader/abi/asm.h"
+#include "base/abi/asm.h"
 
         .text
 

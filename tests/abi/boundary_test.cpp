@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <new>
 
-#include "loader/abi/boundary.h"
+#include "base/abi/boundary.h"
 
 
 

@@ -2,9 +2,9 @@
 // compiled code, entering the runtime only when a count reaches 0.
 #include <gtest/gtest.h>
 
-#include "loader/abi/boundary.h"
+#include "base/abi/boundary.h"
 #include "loader/entry_table.h"
-#include "object/allocator.h"
+#include "base/allocator.h"
 #include "values/string_handle.h"
 
 namespace {

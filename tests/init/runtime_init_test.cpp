@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "entry_decls.h"
-#include "loader/exit_status.h"
+#include "base/exit_status.h"
 #include "loader/program.h"
 #include "loader/project_class_table.h"
 #include "loader/project_cursor.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "object/allocator.h"
+#include "base/allocator.h"
 
 namespace zq::testing {
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "object/allocator.h"
+#include "base/allocator.h"
 #include "tests/memory/alloc_guard.h"
 
 
@@ -181,20 +181,36 @@ TEST(Allocator, ReleaseWithANonPositiveSizeIsRefused) {
 // the second request of each pair cannot be met.
 constexpr int32_t kHuge = INT32_MAX - 2;  // also: (size + 3) must not wrap into a small class
 
-// Exhaustion runs in a child process started afresh, with AddressSanitizer
-// (when present) told to let a failed malloc return null as the C library
-// does, instead of stopping the program itself.
+// Exhaustion runs in a child process, with AddressSanitizer (when present)
+// told to let a failed malloc return null as the C library does, instead of
+// stopping the program itself. The child is started afresh where the test
+// binary can execute itself; under qemu-i386 it cannot (an exec of an i386
+// file fails there), so it is forked, and the build's sanitizer defaults
+// already let malloc return null.
 class AllocatorExhaustionDeathTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    #ifdef ZQ_TESTS_EMULATED
+    GTEST_FLAG_SET(death_test_style, "fast");
+#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
     const char* old = std::getenv("ASAN_OPTIONS");
     const std::string options = std::string(old ? old : "") + ":allocator_may_return_null=1";
     setenv("ASAN_OPTIONS", options.c_str(), 1);
   }
 };
 
+// Under qemu-i386 a 2 GiB mapping can land where AddressSanitizer keeps no
+// shadow, and its own CHECK stops the child before the allocator sees null.
+#if defined(ZQ_TESTS_EMULATED) && defined(__SANITIZE_ADDRESS__)
+#define SKIP_WHERE_ASAN_CANNOT_MAP_HUGE_BLOCKS() GTEST_SKIP() << "AddressSanitizer under qemu-i386 cannot shadow 2 GiB blocks"
+#else
+#define SKIP_WHERE_ASAN_CANNOT_MAP_HUGE_BLOCKS() (void)0
+#endif
+
 TEST_F(AllocatorExhaustionDeathTest, TryAllocateReportsExhaustionAsNull) {
+  SKIP_WHERE_ASAN_CANNOT_MAP_HUGE_BLOCKS();
   EXPECT_EXIT(
       {
         std::vector<void*> got;
@@ -209,6 +225,7 @@ TEST_F(AllocatorExhaustionDeathTest, TryAllocateReportsExhaustionAsNull) {
 }
 
 TEST_F(AllocatorExhaustionDeathTest, ExhaustionEndsTheProcessWithAMessageInsteadOfReturningNull) {
+  SKIP_WHERE_ASAN_CANNOT_MAP_HUGE_BLOCKS();
   const auto code = ::testing::ExitedWithCode(kOutOfMemoryExitCode);
   EXPECT_EXIT({ for (int i = 0; i < 3; ++i) allocate(kHuge); }, code, "run out of memory");
   EXPECT_EXIT({ for (int i = 0; i < 3; ++i) allocate_zeroed(kHuge); }, code, "run out of memory");
@@ -217,6 +234,7 @@ TEST_F(AllocatorExhaustionDeathTest, ExhaustionEndsTheProcessWithAMessageInstead
 }
 
 TEST_F(AllocatorExhaustionDeathTest, ExhaustionRunsTheHookFirst) {
+  SKIP_WHERE_ASAN_CANNOT_MAP_HUGE_BLOCKS();
   EXPECT_EXIT(
       {
         set_out_of_memory_hook([] { std::fputs("drawing ended\n", stderr); });

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "entry_decls.h"
-#include "loader/abi/boundary.h"
+#include "base/abi/boundary.h"
 #include "object/builtin_classes.h"
 #include "object/builtin_layout.h"
 #include "object/class_linker.h"

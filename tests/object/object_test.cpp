@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "entry_decls.h"
-#include "loader/exit_status.h"
-#include "object/allocator.h"
+#include "base/exit_status.h"
+#include "base/allocator.h"
 #include "object/class_linker.h"
 #include "object/class_lookup.h"
 #include "object/field_access.h"

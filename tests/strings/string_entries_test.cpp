@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "loader/abi/boundary.h"
+#include "base/abi/boundary.h"
 #include "loader/entry_table.h"
 #include "tests/memory/alloc_guard.h"
 #include "tests/strings/literal_fixture.h"

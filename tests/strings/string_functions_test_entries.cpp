@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "loader/abi/boundary.h"
+#include "base/abi/boundary.h"
 #include "loader/entry_table.h"
 #include "tests/memory/alloc_guard.h"
 #include "values/string_handle.h"

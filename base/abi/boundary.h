@@ -18,7 +18,7 @@
 #include <initializer_list>
 #include <type_traits>
 
-#include "loader/abi/abi_types.h"
+#include "base/abi/abi_types.h"
 
 extern "C" {
 uint32_t zq_call_core(const void* code, uint32_t n, const uint32_t* args, uint32_t* frame_rec);

@@ -1,12 +1,12 @@
-#include "loader/abi/boundary.h"
+#include "base/abi/boundary.h"
 
 #include <cstdlib>
 #include <exception>
 #include <new>
 
-#include "loader/app_message.h"
-#include "loader/exit_status.h"
-#include "object/allocator.h"
+#include "base/app_message.h"
+#include "base/exit_status.h"
+#include "base/allocator.h"
 #include "platform/win32.h"
 
 namespace zq::abi {

@@ -27,7 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "loader/exit_status.h"
+#include "base/exit_status.h"
 
 namespace zq::mem {
 

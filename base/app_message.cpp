@@ -1,10 +1,8 @@
-#include "loader/app_message.h"
+#include "base/app_message.h"
 
 #include <string>
 
-#include "entry_decls.h"
 #include "platform/win32.h"
-#include "values/string_record.h"
 
 namespace zq {
 
@@ -18,10 +16,5 @@ void fatal_app_exit(std::string_view text, int status) {
   MessageBoxA(nullptr, t.c_str(), "ZQ App", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   ExitProcess(static_cast<UINT>(status));
 }
-
-namespace entry {
-// The character view: a NUL inside the string ends the text shown.
-void RuntimeMsgBox(StringRecord* s) { show_app_message(s ? s->text() : ""); }
-}  // namespace entry
 
 }  // namespace zq

@@ -6,7 +6,7 @@
    return address, to free the record or destroy the object.
 
    Records and objects both keep their reference count in the first word. */
-#include "loader/abi/asm.h"
+#include "base/abi/asm.h"
 
         .text
 

@@ -1,6 +1,6 @@
 // The runtime halves of the assembly fast entries (fast_entries.S): what
 // happens once a count has reached 0.
-#include "loader/abi/boundary.h"
+#include "base/abi/boundary.h"
 #include "object/object_lifecycle.h"
 #include "values/string_handle.h"
 

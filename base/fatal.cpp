@@ -1,14 +1,14 @@
 // Ends of the process that the object runtime can reach.
 //
 // Invariants: see fatal.h. Both ends go through the runtime's one fatal
-// exit (loader/app_message.h) and never return.
-#include "object/fatal.h"
+// exit (base/app_message.h) and never return.
+#include "base/fatal.h"
 
 #include <string>
 
-#include "loader/app_message.h"
-#include "loader/exit_status.h"
-#include "object/allocator.h"
+#include "base/app_message.h"
+#include "base/exit_status.h"
+#include "base/allocator.h"
 
 namespace zq {
 

@@ -52,14 +52,14 @@
 //   a literal, a foreign pointer) or gives a size other than the one asked
 //   for: such a release would corrupt a free list. The C heap checks large
 //   blocks itself.
-#include "object/allocator.h"
+#include "base/allocator.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "loader/app_message.h"
+#include "base/app_message.h"
 #include "platform/win32.h"
 
 #if defined(__SANITIZE_ADDRESS__)

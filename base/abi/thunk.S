@@ -15,7 +15,7 @@
    the outermost call of a thread: ebp = 0 ends the frame chain there, and the
    x87 control word is 0x027F (53-bit precision, all exceptions masked) while
    compiled code runs. */
-#include "loader/abi/asm.h"
+#include "base/abi/asm.h"
 
         .text
 

@@ -13,6 +13,7 @@
 
 #include "entry_decls.h"
 #include "base/fatal.h"
+#include "base/raise.h"
 #include "object/field_access.h"
 #include "object/object_lifecycle.h"
 #include "object/pane_hooks.h"
@@ -22,7 +23,7 @@ namespace zq {
 namespace {
 // A field of no object: the language's nil object error, never a wild write.
 Object* require(Object* o) {
-  if (!o) raise_exception_placeholder("NilObjectException");
+  if (!o) raise_builtin_exception(BuiltinException::NilObject);
   return o;
 }
 }  // namespace

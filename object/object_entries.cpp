@@ -12,6 +12,7 @@
 #include "object/builtin_classes.h"
 #include "object/class_lookup.h"
 #include "base/fatal.h"
+#include "base/raise.h"
 #include "object/object_lifecycle.h"
 #include "object/program_classes.h"
 
@@ -19,7 +20,7 @@ namespace zq::entry {
 
 Object* RuntimeNewObject(int32_t index) {
   ClassRecord* c = program_class(index);
-  if (!c) raise_exception_placeholder("NilObjectException");
+  if (!c) raise_builtin_exception(BuiltinException::NilObject);
   return create_instance(c);
 }
 
@@ -27,7 +28,7 @@ void RuntimeLockObject(Object* o) { lock_object(o); }
 
 void RuntimeUnlockObject(Object* o) { unlock_object(o); }
 
-void RuntimeNilObject() { raise_exception_placeholder("NilObjectException"); }
+void RuntimeNilObject() { raise_builtin_exception(BuiltinException::NilObject); }
 
 bool RuntimeObjectIsa(Object* o, int32_t index) {
   ClassRecord* target = program_class(index);
@@ -37,7 +38,7 @@ bool RuntimeObjectIsa(Object* o, int32_t index) {
 void RuntimeCheckCast(Object* o, int32_t index) {
   if (!o) return;
   if (class_casts_to(o->cls, program_class(index))) return;
-  raise_exception_placeholder("IllegalCastException");
+  raise_builtin_exception(BuiltinException::IllegalCast);
 }
 
 void* RuntimeFindHookCode(Object* o, int32_t key) {
@@ -45,7 +46,7 @@ void* RuntimeFindHookCode(Object* o, int32_t key) {
 }
 
 void* FindVTableCode(Object* o, int32_t method_number) {
-  if (!o) raise_exception_placeholder("NilObjectException");
+  if (!o) raise_builtin_exception(BuiltinException::NilObject);
   return const_cast<void*>(vtable_code(o, method_number));
 }
 

@@ -36,7 +36,26 @@ DECLARE_ZQ_HANDLE(HINSTANCE);
 DECLARE_ZQ_HANDLE(HWND);
 DECLARE_ZQ_HANDLE(HRSRC);
 DECLARE_ZQ_HANDLE(HGLOBAL_);
+// GDI objects: every one of them is also an HGDIOBJ.
+DECLARE_ZQ_HANDLE(HDC);
 #undef DECLARE_ZQ_HANDLE
+typedef void* HGDIOBJ;
+struct HBITMAP__ { int unused; }; typedef HBITMAP__* HBITMAP;
+struct HBRUSH__ { int unused; }; typedef HBRUSH__* HBRUSH;
+struct HPEN__ { int unused; }; typedef HPEN__* HPEN;
+struct HFONT__ { int unused; }; typedef HFONT__* HFONT;
+struct HRGN__ { int unused; }; typedef HRGN__* HRGN;
+struct HPALETTE__ { int unused; }; typedef HPALETTE__* HPALETTE;
+typedef DWORD COLORREF;
+
+// Geometry shared by USER and GDI.
+struct RECT { LONG left, top, right, bottom; };
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+struct POINT { LONG x, y; };
+typedef POINT* LPPOINT;
+struct SIZE { LONG cx, cy; };
+typedef SIZE* LPSIZE;
 typedef HINSTANCE HMODULE;
 typedef void* HGLOBAL;
 typedef intptr_t (*FARPROC)();

@@ -15,7 +15,6 @@
 
 #define DECLARE_ZQ_USER_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__* name
 DECLARE_ZQ_USER_HANDLE(HICON);
-DECLARE_ZQ_USER_HANDLE(HBRUSH);
 DECLARE_ZQ_USER_HANDLE(HMENU);
 #undef DECLARE_ZQ_USER_HANDLE
 typedef HICON HCURSOR;

@@ -121,7 +121,7 @@ uint8_t* array_direct_write(ArrayRecord* a, int32_t i, int32_t width, bool one_d
   return list_slot(a->top, i);
 }
 
-uint8_t* array_append(ArrayRecord* a, int32_t width) {
+uint8_t* array_append_slow(ArrayRecord* a, int32_t width) {
   if (!a) return nullptr;
   if (a->upper[0] >= INT32_MAX - 1) mem::fail_out_of_memory(INT64_C(1) << 33);
   if (width == 8) list_set_width(a->top, 8);

@@ -57,7 +57,17 @@ void array_dispose(ArrayRecord* a, ElementRelease release);
 const uint8_t* array_direct_read(ArrayRecord* a, int32_t i, int32_t width, bool one_dimension);
 uint8_t* array_direct_write(ArrayRecord* a, int32_t i, int32_t width, bool one_dimension);
 // The zeroed slot of a new last element (upper bound + 1); null for null.
-uint8_t* array_append(ArrayRecord* a, int32_t width);
+// The common case (a dense list with room) is inline: appends in a loop are
+// the language's way of building arrays.
+uint8_t* array_append_slow(ArrayRecord* a, int32_t width);
+inline uint8_t* array_append(ArrayRecord* a, int32_t width) {
+  if (a && a->top.count == a->upper[0] + 1 && a->top.count < a->top.capacity &&
+      (width != 8 || a->top.width == 8)) {
+    a->upper[0] = a->top.count;
+    return list_slot(a->top, a->top.count++);
+  }
+  return array_append_slow(a, width);
+}
 // The zeroed slot opened at i (0..upper); null for a null array.
 uint8_t* array_insert(ArrayRecord* a, int32_t i, int32_t width);
 void array_remove(ArrayRecord* a, int32_t i, ElementRelease release);

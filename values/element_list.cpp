@@ -34,7 +34,7 @@ void move_to_block(ElementList& l, int32_t capacity, int32_t width) {
 
 void list_reserve(ElementList& l, int32_t n) {
   if (n <= l.capacity) return;
-  int64_t grown = static_cast<int64_t>(l.capacity) + l.capacity / 2;
+  int64_t grown = static_cast<int64_t>(l.capacity) * 2;
   if (grown < n) grown = n;
   if (grown < 4) grown = 4;
   if (grown > INT32_MAX / 8) grown = n;  // near the limit: exactly what is asked

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/path_map.h"
 #include "platform/win32.h"
 
 namespace {
@@ -18,7 +19,9 @@ std::string exe_folder() {
   char buf[4096];
   DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
   if (n == 0 || n >= sizeof buf) return {};
-  std::string p(buf, n);
+  std::string p;
+  DWORD error;
+  if (!platform::windows_to_posix(buf, &p, &error)) return {};
   size_t slash = p.rfind('/');
   return slash == std::string::npos ? std::string() : p.substr(0, slash);
 }

@@ -463,6 +463,11 @@ class JoinCursor final : public Cursor {
     };
     bool column_operand = n->operand_is_column && n->operand_table >= 0;
     if (n->table == t && !column_operand) return keep(tables_[t].columns[n->col], n->op, n->operand);
+    if (n->table == t && n->operand_table == t) {  // two columns of this table: the engine compares them
+      auto c = keep(tables_[t].columns[n->col], n->op, tables_[t].columns[n->operand_col]);
+      c->operand_is_column = true;
+      return c;
+    }
     if (!column_operand) return nullptr;
     if (n->table == t && n->operand_table < t) {
       Value v;

@@ -36,7 +36,7 @@ bool TableCursor::has_record(Page* p, uint32_t off) {
 }
 
 bool TableCursor::push(std::vector<PageCursor>& stack, uint32_t page) {
-  if (stack.size() >= 64) { damaged_ = true; return false; }
+  if (stack.size() >= 512) { damaged_ = true; return false; }
   Page* p = file_.page(page);
   if (!p || (p->kind() != kInterior && p->kind() != leaf_kind_)) { damaged_ = true; return false; }
   if (visited_.size() < file_.page_count()) visited_.resize(file_.page_count());
@@ -73,7 +73,7 @@ bool TableCursor::step() {
 bool TableCursor::descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack) {
   stack.clear();
   visited_.assign(file_.page_count(), false);
-  if (table_->gone || !push(stack, table_->root)) return false;
+  if (!table_ || table_->gone || !push(stack, table_->root)) return false;
   for (;;) {
     Page* p = file_.page(stack.back().page);
     if (!p) return false;
@@ -143,7 +143,7 @@ bool TableCursor::fetch() {
       stack_.clear();
       visited_.assign(file_.page_count(), false);
       at_start_ = true;
-      if (table_->gone || !push(stack_, table_->root)) { done_ = true; return false; }
+      if (!table_ || table_->gone || !push(stack_, table_->root)) { done_ = true; return false; }
     } else if (!seek(prefix_)) {
       done_ = true;
       return false;

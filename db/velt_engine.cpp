@@ -416,7 +416,7 @@ void VeltEngine::insert_row(const std::string& table, const std::vector<std::pai
 std::unique_ptr<Cursor> VeltEngine::open_cursor(const std::string& table, const std::vector<std::string>& select,
                                                 const WhereNode* where) {
   const TableSchema* t = find(table);
-  if (!t) return nullptr;
+  if (!t || !stored(*t)) return nullptr;
   std::vector<VeltCursor::Selected> sel;
   for (auto& s : select) {
     if (s == "*") {

@@ -197,3 +197,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
 namespace platform {
 void register_resource(HMODULE module, LPCSTR type, LPCSTR name, void* data, DWORD size);
 }
+
+// Files, durability and exclusion for handles of the handle-based interface
+// (platform/kernel32/file_lock.cpp): written bytes made durable, an exclusive
+// lock held until the handle closes (FALSE when another handle holds it), and
+// the file's length set.
+extern "C" {
+BOOL WINAPI _lflush(HFILE file);
+BOOL WINAPI _llockex(HFILE file);
+BOOL WINAPI _lsetsize(HFILE file, LONG size);
+}

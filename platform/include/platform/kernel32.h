@@ -69,3 +69,20 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
 namespace platform {
 void register_resource(HMODULE module, LPCSTR type, LPCSTR name, void* data, DWORD size);
 }
+
+// Libraries: a Windows library that is not a valid i386 image, or whose
+// initialisation (DllMain) failed.
+#ifndef ERROR_BAD_EXE_FORMAT
+#define ERROR_BAD_EXE_FORMAT 193L
+#define ERROR_DLL_INIT_FAILED 1114L
+#endif
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+
+// Linux only: the executable's own module (GetModuleHandleA(nullptr)), and
+// why the last LoadLibraryA on this thread failed (a diagnostic text).
+#include <string>
+namespace platform {
+HMODULE executable_module();
+std::string library_load_error();
+}

@@ -65,13 +65,13 @@ LayoutResult read_layout(const uint8_t* f, size_t size) {
   for (uint32_t i = 0; i < sections; ++i) {
     const uint8_t* s = f + table + i * kSectionHeader;
     Section sec{le32(s + 12), le32(s + 8), le32(s + 20), le32(s + 16), le32(s + 36)};
+    std::string which = "section " + std::to_string(i + 1);
+    if (sec.raw_size && !inside(sec.raw_offset, sec.raw_size, size)) return bad(which + "'s data lies outside the file");
     if (sec.size == 0) sec.size = sec.raw_size;
     if (sec.raw_size > sec.size) sec.raw_size = sec.size;  // the rest is file alignment padding
-    std::string which = "section " + std::to_string(i + 1);
     if (sec.rva % l.section_alignment != 0) return bad(which + " is not aligned");
     if (sec.rva < next_free) return bad(which + " overlaps the headers or the section before it");
     if (!inside(sec.rva, sec.size, l.image_size)) return bad(which + " lies outside the image");
-    if (sec.raw_size && !inside(sec.raw_offset, sec.raw_size, size)) return bad(which + "'s data lies outside the file");
     next_free = static_cast<uint64_t>(sec.rva) + sec.size;
     l.sections.push_back(sec);
   }

@@ -5,7 +5,7 @@ Outputs (into the given directory):
   platform_exports.cpp  one sorted export table per module, the module list,
                         and a compile-time check of each row's argument words
                         against the implementing function's declaration
-  platform_exports.S    one stub per export: a plain frame, the stack aligned
+  platform_exports.S    one stub per routine (data exports are the variable's address): a plain frame, the stack aligned
                         to 16 for the C function, the argument words copied,
                         the call, and the return the convention asks for
                         (ret $n for stdcall, ret for cdecl and varargs)
@@ -15,7 +15,7 @@ import sys
 
 MODULES = ["kernel32", "user32", "gdi32", "comctl32", "comdlg32", "shell32", "advapi32",
            "winmm", "wsock32", "ole32", "riched32", "msvcrt"]
-CONVENTIONS = ("stdcall", "cdecl", "varargs")
+CONVENTIONS = ("stdcall", "cdecl", "varargs", "data")
 
 
 class Row:
@@ -24,12 +24,13 @@ class Row:
 
     @property
     def stub(self):
-        return f"zq_export_{self.dll}_{self.name}"
+        """What the table points at: the stub, or for data the variable itself."""
+        return self.symbol if self.conv == "data" else f"zq_export_{self.dll}_{self.name}"
 
     @property
     def declared_here(self):
         """Declared in this layer's headers (the C library's own are not checked)."""
-        return self.conv == "stdcall" or self.symbol.startswith("msvcrt_")
+        return self.conv != "data" and (self.conv == "stdcall" or self.symbol.startswith("msvcrt_"))
 
 
 def parse(path):
@@ -77,7 +78,8 @@ def gen(rows, outdir):
     s = ["/* Generated from platform/exports.list by platform/gen_exports.py. Do not edit. */",
          "        .text"]
     for r in rows:
-        s += stub_asm(r)
+        if r.conv != "data":
+            s += stub_asm(r)
     s += ['        .section .note.GNU-stack, "", @progbits', ""]
 
     c = ["// Generated from platform/exports.list by platform/gen_exports.py. Do not edit.",
@@ -95,7 +97,7 @@ def gen(rows, outdir):
             extra = 1 if r.conv == "varargs" else 0
             c.append(f"static_assert(arg_words(&::{r.symbol}) == {r.words + extra}, "
                      f"\"exports.list line {r.line}: {r.dll}!{r.name} argument words\");")
-    c += ["", 'extern "C" {'] + [f"extern char {r.stub}[];" for r in rows] + ["}", "",
+    c += ["", 'extern "C" {'] + [f"extern char {r.stub}[];" for r in rows if r.conv != "data"] + ["}", "",
           "namespace platform {", "namespace {"]
     present = []
     for dll in MODULES:

@@ -95,9 +95,9 @@ std::string posix_path(const char* name) {
 
 std::string exe_folder() {
   char buf[4096];
-  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-  if (n == 0 || n >= sizeof buf) return {};
-  std::string p(buf, n);
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string p(buf, static_cast<size_t>(n));
   size_t slash = p.rfind('/');
   return slash == std::string::npos ? std::string() : p.substr(0, slash);
 }
@@ -347,6 +347,19 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
   }
   SetLastError(ERROR_MOD_NOT_FOUND);
   return nullptr;
+}
+
+HMODULE WINAPI GetModuleHandleW(const uint16_t* name) {
+  if (name == nullptr) return GetModuleHandleA(nullptr);
+  std::string narrow;
+  for (const uint16_t* p = name; *p; ++p) {
+    if (*p > 0x7F) {  // module names here are ASCII
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return nullptr;
+    }
+    narrow += static_cast<char>(*p);
+  }
+  return GetModuleHandleA(narrow.c_str());
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/kernel32/pe_tables.h"
+#include "platform/kernel32/pe_thread_block.h"
 #include "platform/win32.h"
 
 namespace platform::pe {
@@ -87,6 +88,7 @@ std::string Image::link(Resolver& resolver) {
 std::string Image::attach() {
   const Layout& l = *layout_;
   if (l.entry == 0 || !(l.characteristics & kFileDll)) return "";
+  ensure_thread_block();
   auto entry = reinterpret_cast<EntryPoint>(base_ + l.entry);
   if (!entry(handle(), kProcessAttach, nullptr)) {
     entry(handle(), kProcessDetach, nullptr);
@@ -99,6 +101,7 @@ std::string Image::attach() {
 void Image::detach() {
   if (!attached_) return;
   attached_ = false;
+  ensure_thread_block();
   reinterpret_cast<EntryPoint>(base_ + layout_->entry)(handle(), kProcessDetach, nullptr);
 }
 

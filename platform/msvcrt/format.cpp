@@ -56,7 +56,8 @@ int msvcrt_vsnprintf(char* buffer, size_t n, const char* format, va_list args) {
 int msvcrt_vprintf(const char* format, va_list args) { return std::vprintf(c_format(format).c_str(), args); }
 
 int msvcrt_vfprintf(FILE* file, const char* format, va_list args) {
-  return std::vfprintf(file, c_format(format).c_str(), args);
+  FILE* s = msvcrt_stream(file);
+  return s ? std::vfprintf(s, c_format(format).c_str(), args) : -1;
 }
 
 int msvcrt_vsscanf(const char* text, const char* format, va_list args) {

@@ -94,3 +94,18 @@ TEST(PeLoader, ALibraryImportingAnAbsentRoutineDoesNotLoad) {
   EXPECT_TRUE(boxes_from("testdll").empty()) << "DllMain never ran";
   std::remove(path.c_str());
 }
+
+TEST(PeLoader, ALibraryWithMinGWsStartUpCodeRuns) {
+  HMODULE h = LoadLibraryA(ZQ_CRTDLL);
+  ASSERT_NE(h, nullptr) << platform::library_load_error();
+  auto ready = reinterpret_cast<Count>(GetProcAddress(h, "Ready"));
+  auto greeting = reinterpret_cast<const char*(STDCALL*)()>(GetProcAddress(h, "Greeting"));
+  auto format = reinterpret_cast<int (*)(char*, int)>(GetProcAddress(h, "Format"));
+  ASSERT_TRUE(ready && greeting && format);
+  EXPECT_EQ(ready(), 7) << "its DllMain ran";
+  EXPECT_STREQ(greeting(), "constructed") << "its constructors ran";
+  char buf[32];
+  EXPECT_EQ(format(buf, 12), 14);
+  EXPECT_STREQ(buf, "12/constructed");
+  EXPECT_TRUE(FreeLibrary(h));
+}

@@ -76,6 +76,20 @@ HWND deepest_child(HWND parent, POINT screen) {
   return parent;
 }
 
+// An overlapped window hears its first WM_SIZE and WM_MOVE when first shown.
+void send_owed_size(HWND hwnd) {
+  WindowPtr w = find_window(hwnd);
+  if (!w || !w->need_size) return;
+  w->need_size = false;
+  RECT r;
+  GetClientRect(hwnd, &r);
+  WPARAM kind = IsZoomed(hwnd) ? SIZE_MAXIMIZED : IsIconic(hwnd) ? SIZE_MINIMIZED : SIZE_RESTORED;
+  SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(r.right, r.bottom));
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+}
+
 }  // namespace
 
 RECT frame_insets(DWORD style, DWORD ex_style, bool menu) {
@@ -289,9 +303,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     }
   }
 
-  if (wp.flags & SWP_HIDEWINDOW) {
-    if (GetActiveWindow() == hwnd) activate_other(hwnd);
-  } else if (!(wp.flags & SWP_NOACTIVATE)) {
+  if (!(wp.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW))) {
     if (is_top_level(*w)) {
       if (IsWindowVisible(hwnd)) activate_window(hwnd, WA_ACTIVE);
     } else {
@@ -356,6 +368,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     UINT flags = SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE;
     if (child || GetActiveWindow() != hwnd) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags);
+    if (GetActiveWindow() == hwnd) activate_other(hwnd);
     HWND focus = GetFocus();
     if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
       HWND parent = GetAncestor(hwnd, GA_PARENT);
@@ -388,15 +401,18 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     flags &= ~(SWP_NOSIZE | SWP_NOMOVE);
     SetWindowPos(hwnd, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
                  flags | SWP_FRAMECHANGED);
+    send_owed_size(hwnd);
     return was_visible;
   }
   if (was_visible) {
-    if (activate && !child && GetActiveWindow() != hwnd) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    if (cmd == SW_SHOW || cmd == SW_SHOWNA) return TRUE;
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, flags & ~SWP_SHOWWINDOW);
     return TRUE;
   }
   SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
   if (!IsWindow(hwnd)) return FALSE;
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, flags);
+  send_owed_size(hwnd);
   return FALSE;
 }
 

@@ -1,9 +1,10 @@
 // The window table, window creation and destruction.
 //
 // Invariants: see window.h and platform/winuser_window.h. Creation sends,
-// in order: WM_GETMINMAXINFO (top-level), WM_NCCREATE, WM_NCCALCSIZE,
-// WM_CREATE, WM_SIZE, WM_MOVE, WM_PARENTNOTIFY (children), then shows the
-// window if WS_VISIBLE was asked for. Destruction: WM_PARENTNOTIFY, hide
+// in order: WM_GETMINMAXINFO (overlapped or sizeable), WM_NCCREATE,
+// WM_NCCALCSIZE, WM_CREATE, WM_SIZE and WM_MOVE (an overlapped window hears
+// these two when first shown instead), WM_PARENTNOTIFY (children), then
+// shows the window if WS_VISIBLE was asked for. Destruction: WM_PARENTNOTIFY, hide
 // (activating another window), focus and capture leave it, owned windows
 // are destroyed, WM_DESTROY goes to the window then its children (parents
 // first), WM_NCDESTROY to the children then the window (children first),
@@ -193,6 +194,7 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR
   if (!(style & (WS_POPUP | WS_CHILD))) {
     style |= WS_CLIPSIBLINGS | WS_CAPTION;
     ex_style |= WS_EX_WINDOWEDGE;
+    w->need_size = true;
   }
   if (ex_style & WS_EX_DLGMODALFRAME) ex_style |= WS_EX_WINDOWEDGE;
   const bool visible = style & WS_VISIBLE;
@@ -268,7 +270,7 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR
     return nullptr;
   }
   if (!IsWindow(hwnd)) return nullptr;
-  {
+  if (!w->need_size) {
     RECT r;
     GetClientRect(hwnd, &r);
     SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right, r.bottom));
@@ -298,26 +300,19 @@ extern "C" BOOL WINAPI DestroyWindow(HWND hwnd) {
   if (child) notify_parents(hwnd, WM_DESTROY);
   if (!IsWindow(hwnd)) return TRUE;
 
-  if (IsWindowVisible(hwnd) || (w->style & WS_VISIBLE)) {
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
-                     (GetActiveWindow() == hwnd ? 0 : SWP_NOACTIVATE));
+  // Only child windows hear WM_SHOWWINDOW as they go.
+  if (w->style & WS_VISIBLE) {
+    if (child) ShowWindow(hwnd, SW_HIDE);
+    else SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!IsWindow(hwnd)) return TRUE;
   }
   ThreadQueue& q = current_queue();
-  if (GetActiveWindow() == hwnd) SetActiveWindow(nullptr);
 
   std::vector<HWND> tree;
   collect_tree(hwnd, &tree);
   for (HWND h : tree) {
     if (WindowPtr t = find_window(h)) t->life = Life::destroying;
   }
-  if (q.focus && std::find(tree.begin(), tree.end(), q.focus) != tree.end()) {
-    HWND old = q.focus;
-    q.focus = nullptr;
-    SendMessageA(old, WM_KILLFOCUS, 0, 0);
-  }
-  if (q.capture && std::find(tree.begin(), tree.end(), q.capture) != tree.end()) ReleaseCapture();
 
   // Owned windows go first.
   if (!child) {
@@ -331,6 +326,13 @@ extern "C" BOOL WINAPI DestroyWindow(HWND hwnd) {
     }
     for (HWND o : owned) DestroyWindow(o);
   }
+  if (GetActiveWindow() == hwnd) activate_other(hwnd);
+  if (q.focus && std::find(tree.begin(), tree.end(), q.focus) != tree.end()) {
+    HWND old = q.focus;
+    q.focus = nullptr;
+    SendMessageA(old, WM_KILLFOCUS, 0, 0);
+  }
+  if (q.capture && std::find(tree.begin(), tree.end(), q.capture) != tree.end()) ReleaseCapture();
   send_destroy(hwnd);
   free_tree(hwnd);
   return TRUE;

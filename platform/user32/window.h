@@ -49,8 +49,7 @@ struct Window {
   std::vector<uint8_t> extra;
   std::vector<std::pair<std::string, HANDLE>> props;
   Life life = Life::creating;
-  bool minimized = false;
-  bool maximized = false;
+  bool need_size = false;       // overlapped: WM_SIZE/WM_MOVE owed at first show
   // Painting: the update region kept as its bounding rectangle (client
   // coordinates), and whether WM_ERASEBKGND is owed.
   bool has_update = false;

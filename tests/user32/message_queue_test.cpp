@@ -138,12 +138,10 @@ TEST_F(Queue, TimerProceduresRunThroughDispatch) {
 }
 
 TEST_F(Queue, SendFromAnotherThreadRunsOnTheWindowThread) {
-  DWORD main_thread = GetCurrentThreadId();
-  DWORD ran_on = 0;
   recorder_override() = [](HWND, UINT msg, WPARAM w, LPARAM, bool* handled) -> LRESULT {
     if (msg != WM_USER + 7) return 0;
     *handled = true;
-    return static_cast<LRESULT>(w * 2 + GetCurrentThreadId() % 2 * 0);
+    return static_cast<LRESULT>(w * 2);
   };
   LRESULT result = 0;
   std::thread sender([&] {
@@ -158,8 +156,6 @@ TEST_F(Queue, SendFromAnotherThreadRunsOnTheWindowThread) {
   EXPECT_EQ(result, 42);
   ASSERT_FALSE(message_log().empty());
   EXPECT_EQ(message_log().back().msg, WM_USER + 7u);
-  (void)main_thread;
-  (void)ran_on;
 }
 
 TEST_F(Queue, TranslateMakesCharactersFromKeyDowns) {

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <map>
 
+#include "platform/clock.h"
+#include "platform/headless.h"
 #include "queue.h"
 #include "window.h"
 
@@ -405,3 +407,10 @@ DWORD WINAPI GetMessagePos() {
 }
 
 }  // extern "C"
+
+namespace platform::headless {
+void advance_clock(unsigned ms) {
+  platform::clock_advance(ms);
+  zq::user::wake_all_queues();
+}
+}  // namespace platform::headless

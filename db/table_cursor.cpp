@@ -16,14 +16,26 @@ TableCursor::~TableCursor() {
 }
 
 std::string TableCursor::key_of_record(const RecordView& r, uint32_t kind) const {
+  std::string k;
+  key_into(r, kind, k);
+  return k;
+}
+
+void TableCursor::key_into(const RecordView& r, uint32_t kind, std::string& k) const {
+  k.clear();
   const uint8_t* p = r.data();
-  if (kind == kInterior) return r.length() >= 12 ? std::string(reinterpret_cast<const char*>(p + 12), r.length() - 12) : std::string();
-  if (kind == kCatalogLeaf) {
-    if (r.length() < 18 || get32(p + 14) > r.length() - 18u) return std::string();
-    return catalog_key(std::string_view(reinterpret_cast<const char*>(p + 18), get32(p + 14)));
+  if (kind == kInterior) {
+    if (r.length() >= 12) k.assign(reinterpret_cast<const char*>(p + 12), r.length() - 12);
+    return;
   }
-  if (r.length() < 10) return std::string();
-  return row_key(r, key_columns_);
+  if (kind == kCatalogLeaf) {
+    if (r.length() < 18 || get32(p + 14) > r.length() - 18u) return;
+    k = catalog_key(std::string_view(reinterpret_cast<const char*>(p + 18), get32(p + 14)));
+    return;
+  }
+  if (r.length() < 10) return;
+  if (key_columns_.empty()) { k.assign(reinterpret_cast<const char*>(p + 6), 4); return; }
+  for (uint8_t c : key_columns_) append_key_value(k, r.field(c));
 }
 
 bool TableCursor::has_record(Page* p, uint32_t off) {
@@ -83,7 +95,8 @@ bool TableCursor::descend(const std::string& key, bool live_only, std::vector<Pa
       RecordView r(p->area() + off, used - off);
       if (!r.valid()) { damaged_ = true; return false; }
       if (r.status() == kLive || (!live_only && !interior)) {
-        if (compare_keys(key, key_of_record(r, p->kind())) <= 0) { stop = off; break; }
+        key_into(r, p->kind(), scratch_);
+        if (compare_keys(key, scratch_) <= 0) { stop = off; break; }
         last = off;
       }
       off += r.length();
@@ -163,12 +176,12 @@ bool TableCursor::fetch() {
     if (r.status() != kLive) continue;
     uint32_t id = get32(r.data() + 6);
     if (!deferred_ids_.empty() && deferred_ids_.count(id)) continue;
-    std::string k = key_of_record(r, leaf_kind_);
-    if (!prefix_.empty() && k.compare(0, prefix_.size(), prefix_) != 0) {
-      if (compare_keys(k, prefix_) > 0) break;
+    key_into(r, leaf_kind_, scratch_);
+    if (!prefix_.empty() && scratch_.compare(0, prefix_.size(), prefix_) != 0) {
+      if (compare_keys(scratch_, prefix_) > 0) break;
       continue;
     }
-    saved_key_ = std::move(k);
+    saved_key_.swap(scratch_);
     saved_id_ = id;
     positioned_ = true;
     version_ = file_.layout_version();
@@ -208,8 +221,16 @@ bool TableCursor::replace(std::string record) {
   if (new_key.size() > kMaxKey) return false;
   if (!mark_deleted()) return false;
   if (new_key == saved_key_) {
+    // Before the old version, so the scan does not meet the new one; when the
+    // page had room the cursor just steps over it.
+    Page* p = file_.page(stack_.back().page);
+    bool fits = p && p->used() + record.size() <= kRecordArea;
     bool ok = insert_at(stack_, stack_.size() - 1, stack_.back().off, record);
     file_.layout_changed();
+    if (ok && fits) {
+      stack_.back().off += static_cast<uint32_t>(record.size());
+      version_ = file_.layout_version();
+    }
     return ok;
   }
   deferred_.push_back(std::move(record));

@@ -44,6 +44,7 @@ class TableCursor {
   bool mark_deleted();                      // the current record
   bool replace(std::string record);         // the current record, with a new row id
   std::string key_of_record(const RecordView& r, uint32_t kind) const;
+  void key_into(const RecordView& r, uint32_t kind, std::string& out) const;
 
   void apply_deferred();
   void discard_deferred();
@@ -75,6 +76,7 @@ class TableCursor {
   bool done_ = false;
   bool damaged_ = false;
   std::string saved_key_;
+  std::string scratch_;
   uint32_t saved_id_ = 0;
   uint64_t version_ = 0;
   std::vector<std::string> deferred_;

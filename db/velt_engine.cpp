@@ -218,13 +218,21 @@ VeltEngine::~VeltEngine() { close(); }
 bool VeltEngine::close() { return file_ ? file_->close() : true; }
 
 StoredTable* VeltEngine::stored(const TableSchema& t) {
-  return find_stored_table(*file_, std::to_string(t.id));
+  auto& mt = const_cast<TableSchema&>(t);
+  if (!mt.stored || mt.stored->gone) mt.stored = find_stored_table(*file_, std::to_string(t.id));
+  return mt.stored;
+}
+
+StoredTable* VeltEngine::system_table(const char* name) {
+  int k = name == kTables ? 0 : name == kFields ? 1 : 2;
+  if (!system_[k] || system_[k]->gone) system_[k] = find_stored_table(*file_, name);
+  return system_[k];
 }
 
 bool VeltEngine::load_schemas() {
   tables_.clear();
-  StoredTable* st = find_stored_table(*file_, kTables);
-  if (!st || !find_stored_table(*file_, kFields) || !find_stored_table(*file_, kBlob)) return false;
+  StoredTable* st = system_table(kTables);
+  if (!st || !system_table(kFields) || !system_table(kBlob)) return false;
   std::vector<std::pair<uint32_t, std::string>> found;
   {
     TableCursor c(*file_, st, {1});
@@ -241,7 +249,7 @@ bool VeltEngine::load_schemas() {
 }
 
 bool VeltEngine::load_schema(uint32_t id, const std::string& name) {
-  StoredTable* st = find_stored_table(*file_, kFields);
+  StoredTable* st = system_table(kFields);
   if (!st) return false;
   auto t = std::make_unique<TableSchema>();
   t->name = name;
@@ -278,7 +286,7 @@ const TableSchema* VeltEngine::find(std::string_view name) const {
 }
 
 bool VeltEngine::insert_into(const char* stored_name, std::vector<uint8_t> keys, const std::string& fields) {
-  StoredTable* st = find_stored_table(*file_, stored_name);
+  StoredTable* st = system_table(stored_name);
   if (!st) return false;
   std::string rec = row_record(file_->txn(), file_->next_id(), fields);
   TableCursor c(*file_, st, std::move(keys));
@@ -286,14 +294,14 @@ bool VeltEngine::insert_into(const char* stored_name, std::vector<uint8_t> keys,
 }
 
 std::unique_ptr<Cursor> VeltEngine::table_schema() {
-  StoredTable* st = find_stored_table(*file_, kTables);
+  StoredTable* st = system_table(kTables);
   if (!st) return nullptr;
   return std::make_unique<SchemaCursor>(*file_, st, std::vector<uint8_t>{1}, std::string(), false);
 }
 
 std::unique_ptr<Cursor> VeltEngine::field_schema(const std::string& table) {
   const TableSchema* t = find(table);
-  StoredTable* st = find_stored_table(*file_, kFields);
+  StoredTable* st = system_table(kFields);
   if (!t || !st) return nullptr;
   return std::make_unique<SchemaCursor>(*file_, st, std::vector<uint8_t>{0, 2}, id_prefix(t->id), true);
 }
@@ -480,7 +488,7 @@ bool VeltEngine::rollback() {
 }
 
 bool VeltEngine::write_blob_record(uint32_t kind, std::string_view data, uint32_t& id) {
-  StoredTable* st = find_stored_table(*file_, kBlob);
+  StoredTable* st = system_table(kBlob);
   if (!st) return false;
   Value v;
   v.type = kBinary;
@@ -521,7 +529,7 @@ bool VeltEngine::write_long(std::string_view bytes, uint32_t& id) {
 bool VeltEngine::read_long_piece(uint32_t id, std::string& out, std::vector<uint32_t>& seen, int depth) {
   if (depth > 64 || std::find(seen.begin(), seen.end(), id) != seen.end()) return false;
   seen.push_back(id);
-  StoredTable* st = find_stored_table(*file_, kBlob);
+  StoredTable* st = system_table(kBlob);
   if (!st) return false;
   std::string key;
   append32(key, id);
@@ -548,7 +556,7 @@ bool VeltEngine::read_long(uint32_t id, std::string& out) {
 }
 
 void VeltEngine::delete_long(uint32_t id) {
-  StoredTable* st = find_stored_table(*file_, kBlob);
+  StoredTable* st = system_table(kBlob);
   if (!st) return;
   std::vector<uint32_t> todo{id}, seen;
   while (!todo.empty() && seen.size() < 1000000) {

@@ -32,6 +32,7 @@ struct TableSchema {
   uint32_t id = 0;
   std::vector<SchemaColumn> columns;
   std::vector<uint8_t> key_columns;
+  StoredTable* stored = nullptr;  // found on first use
   const SchemaColumn* column(std::string_view name) const;
 };
 
@@ -60,6 +61,7 @@ class VeltEngine final : public Engine {
   DatabaseFile& file() { return *file_; }
   const TableSchema* find(std::string_view name) const;
   StoredTable* stored(const TableSchema& t);
+  StoredTable* system_table(const char* name);
   bool write_long(std::string_view bytes, uint32_t& id);
   bool read_long(uint32_t id, std::string& out);
   void delete_long(uint32_t id);
@@ -78,6 +80,7 @@ class VeltEngine final : public Engine {
 
   std::unique_ptr<DatabaseFile> file_;
   std::vector<std::unique_ptr<TableSchema>> tables_;
+  StoredTable* system_[3] = {nullptr, nullptr, nullptr};
   int error_code_ = 0;
   std::string error_message_;
 };

@@ -14,11 +14,20 @@
 
 namespace zq::db::test {
 
+// A fresh path in the temporary folder; the files are removed at exit.
 inline std::string temp_path(const char* name) {
+  struct Made {
+    std::vector<std::string> paths;
+    ~Made() {
+      for (auto& p : paths) { std::remove(p.c_str()); std::remove((p + "-journal").c_str()); }
+    }
+  };
+  static Made made;
   static int n = 0;
   std::string p = std::string("/tmp/zqdbtest_") + std::to_string(getpid()) + "_" + std::to_string(n++) + "_" + name;
   std::remove(p.c_str());
   std::remove((p + "-journal").c_str());
+  made.paths.push_back(p);
   return p;
 }
 

@@ -223,6 +223,72 @@ void watch_dialogs(Run& run) {
   }
 }
 
+std::string item_text(HMENU menu, int pos) {
+  char buf[256];
+  GetMenuStringA(menu, static_cast<UINT>(pos), buf, sizeof buf, MF_BYPOSITION);
+  std::string t = without_mnemonics(buf);
+  size_t tab = t.find('\t');  // drop the shortcut shown after a tab
+  return tab == std::string::npos ? t : t.substr(0, tab);
+}
+
+// Chooses an item of the active window's menu bar as a user would: the
+// menu loop's messages, each pop-up's WM_INITMENUPOPUP (so the program can
+// update it), then WM_COMMAND, posted, for an item that is not grayed.
+void choose_menu(const std::string& path, std::string* why) {
+  HWND top = GetActiveWindow();
+  HMENU bar = top ? GetMenu(top) : nullptr;
+  if (!bar) {
+    *why = "menu \"" + path + "\": the active window has no menu bar";
+    return;
+  }
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    size_t gt = path.find('>', start);
+    std::string part = path.substr(start, gt == std::string::npos ? std::string::npos : gt - start);
+    size_t a = part.find_first_not_of(' '), b = part.find_last_not_of(' ');
+    parts.push_back(a == std::string::npos ? "" : part.substr(a, b - a + 1));
+    if (gt == std::string::npos) break;
+    start = gt + 1;
+  }
+  SendMessageA(top, WM_ENTERMENULOOP, FALSE, 0);
+  SendMessageA(top, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+  std::vector<HMENU> opened;
+  HMENU current = bar;
+  UINT id = 0;
+  for (size_t i = 0; i < parts.size() && why->empty(); ++i) {
+    int count = GetMenuItemCount(current), pos = 0;
+    while (pos < count && item_text(current, pos) != parts[i]) ++pos;
+    if (pos == count) {
+      *why = "menu \"" + path + "\": no item \"" + parts[i] + "\"";
+      break;
+    }
+    UINT state = GetMenuState(current, static_cast<UINT>(pos), MF_BYPOSITION);
+    HMENU sub = GetSubMenu(current, pos);
+    UINT item_id = sub ? static_cast<UINT>(pos) : GetMenuItemID(current, pos);
+    SendMessageA(top, WM_MENUSELECT, MAKEWPARAM(item_id, state & 0xFF), reinterpret_cast<LPARAM>(current));
+    if (state & (MF_GRAYED | MF_DISABLED)) {
+      *why = "menu \"" + path + "\": \"" + parts[i] + "\" is grayed";
+    } else if (sub) {
+      if (i + 1 == parts.size()) {
+        *why = "menu \"" + path + "\": \"" + parts[i] + "\" opens a submenu";
+        break;
+      }
+      SendMessageA(top, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(pos, FALSE));
+      opened.push_back(sub);
+      current = sub;
+    } else if (i + 1 < parts.size()) {
+      *why = "menu \"" + path + "\": \"" + parts[i] + "\" has no submenu";
+    } else {
+      id = item_id;
+    }
+  }
+  for (auto it = opened.rbegin(); it != opened.rend(); ++it)
+    SendMessageA(top, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(*it), 0);
+  SendMessageA(top, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  SendMessageA(top, WM_EXITMENULOOP, FALSE, 0);
+  if (why->empty()) PostMessageA(top, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
 enum class Step { done, input, wait };
 
 Step run_command(Run& run, const Command& c, std::string* why) {
@@ -279,8 +345,8 @@ Step run_command(Run& run, const Command& c, std::string* why) {
     return Step::done;
   }
   if (n == "menu") {
-    *why = "menu \"" + c.args[0] + "\": menus cannot be driven yet";
-    return Step::done;
+    choose_menu(c.args[0], why);
+    return Step::input;
   }
   // The rest act on a target.
   HWND target = resolve(c.args[0]);

@@ -4,10 +4,11 @@
 // Invariants: see platform/winuser_input.h.
 // - Keys go to the focus window (WM_KEYDOWN/WM_KEYUP), or with no focus,
 //   or with Alt held, to the active window as WM_SYSKEYDOWN/WM_SYSKEYUP.
-// - A button press first asks the target WM_NCHITTEST, then, when its
-//   top-level window is not active, WM_MOUSEACTIVATE (and activates unless
-//   told not to; MA_*ANDEAT swallows the click), then WM_SETCURSOR, then
-//   the button message is posted in the target's client coordinates. With
+// - A button press first asks the target WM_NCHITTEST, tells its parents
+//   (WM_PARENTNOTIFY), then, unless the target is the active window, asks
+//   WM_MOUSEACTIVATE (and activates its top-level window unless told not
+//   to; MA_*ANDEAT swallows the click), then WM_SETCURSOR, then the button
+//   message is posted in the target's client coordinates. With
 //   the capture set, the capture window takes every mouse message.
 // - A second press within the double-click time and distance, on the same
 //   window of a CS_DBLCLKS class, becomes WM_xBUTTONDBLCLK.
@@ -123,15 +124,32 @@ void post_mouse(HWND hwnd, UINT msg, POINT screen) {
   PostMessageA(hwnd, msg, keys, MAKELPARAM(p.x, p.y));
 }
 
+// A press on a child is told to its parent and each ancestor in turn, in
+// their client coordinates, up to a window that refuses such notices.
+void notify_parents_of_press(HWND hwnd, UINT down_msg, POINT screen) {
+  for (;;) {
+    LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+    if (!(style & WS_CHILD) || (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY)) return;
+    HWND parent = GetParent(hwnd);
+    if (!parent) return;
+    POINT p = screen;
+    ScreenToClient(parent, &p);
+    SendMessageA(parent, WM_PARENTNOTIFY, down_msg, MAKELPARAM(p.x, p.y));
+    hwnd = parent;
+  }
+}
+
 void press(UINT down_msg, POINT pt) {
   HWND capture = GetCapture();
   HWND target = capture ? capture : WindowFromPoint(pt);
   if (!target) return;
   LRESULT hit = capture ? HTCLIENT : SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
   HWND top = GetAncestor(target, GA_ROOT);
-  if (!capture && top && top != GetActiveWindow()) {
+  if (!capture) notify_parents_of_press(target, down_msg, pt);
+  if (!capture && IsWindow(target) && target != GetActiveWindow()) {
     LRESULT answer = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hit, down_msg));
-    if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) activate_window(top, WA_CLICKACTIVE);
+    if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT || answer == 0) && top != GetActiveWindow())
+      activate_window(top, WA_CLICKACTIVE);
     if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
   }
   if (!IsWindow(target)) return;

@@ -14,6 +14,14 @@ const std::vector<WNDCLASSEXA>& system_classes() {
     button.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     button.lpszClassName = "BUTTON";
     c.push_back(button);
+    WNDCLASSEXA mdi{};
+    mdi.cbSize = sizeof mdi;
+    mdi.lpfnWndProc = mdi_client_proc;
+    mdi.cbWndExtra = 8;
+    mdi.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    mdi.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(12 + 1));  // COLOR_APPWORKSPACE + 1
+    mdi.lpszClassName = "MDICLIENT";
+    c.push_back(mdi);
     return c;
   }();
   return classes;

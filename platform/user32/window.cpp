@@ -181,6 +181,10 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR
     SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
+  if (!(style & WS_CHILD) && menu && !IsMenu(menu)) {
+    SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return nullptr;
+  }
 
   auto w = std::make_shared<Window>();
   w->thread = GetCurrentThreadId();
@@ -242,6 +246,7 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR
     if (style & WS_CHILD) parent_window->children.push_back(hwnd);
     else tops().insert(tops().begin(), hwnd);
   }
+  if (w->menu) attach_menu(hwnd, w->menu);
 
   CREATESTRUCTA cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(w->style), window_name,
                    class_name, ex_style};
@@ -334,7 +339,9 @@ extern "C" BOOL WINAPI DestroyWindow(HWND hwnd) {
   }
   if (q.capture && std::find(tree.begin(), tree.end(), q.capture) != tree.end()) ReleaseCapture();
   send_destroy(hwnd);
+  HMENU bar = child ? nullptr : w->menu;
   free_tree(hwnd);
+  if (bar) destroy_window_menu(hwnd, bar);
   return TRUE;
 }
 

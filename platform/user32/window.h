@@ -103,6 +103,11 @@ void activate_other(HWND hwnd);
 // Brings a top-level window and the windows it owns to the front.
 void bring_to_front(HWND hwnd);
 
+// Menu bars (menu.cpp): a new window's bar knows its window; a dying
+// window's bar is destroyed with it.
+void attach_menu(HWND hwnd, HMENU menu);
+void destroy_window_menu(HWND hwnd, HMENU menu);
+
 // The virtual screen.
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;

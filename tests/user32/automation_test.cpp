@@ -55,6 +55,8 @@ struct Program {
   std::string typed;
   int answer = 0;
   int timer_ticks = 0;
+  int saved = 0;
+  int popups_initialised = 0;
 };
 Program* g_program = nullptr;
 
@@ -68,6 +70,10 @@ LRESULT form_messages(HWND hwnd, UINT msg, WPARAM w, LPARAM, bool* handled) {
   } else if (hwnd == p.form && msg == WM_COMMAND && reinterpret_cast<HWND>(0) != p.ok && HIWORD(w) == BN_CLICKED &&
              LOWORD(w) == 1) {
     p.answer = MessageBoxA(hwnd, "Save the changes?", "Form", MB_YESNO);
+  } else if (hwnd == p.form && msg == WM_COMMAND && LOWORD(w) == 10 && HIWORD(w) == 0) {
+    ++p.saved;
+  } else if (hwnd == p.form && msg == WM_INITMENUPOPUP) {
+    ++p.popups_initialised;
   } else if (hwnd == p.form && msg == WM_TIMER) {
     ++p.timer_ticks;
   } else if (hwnd == p.form && msg == WM_DESTROY) {
@@ -106,6 +112,11 @@ class Automation : public ::testing::Test {
     p.radio2 = button("Second", BS_AUTORADIOBUTTON, 4, 100);
     p.pane = make_window("Pane", WS_CHILD | WS_VISIBLE, 150, 10, 200, 100, p.form, 5);
     SetTimer(p.form, 1, 1000, nullptr);
+    HMENU bar = CreateMenu(), file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 10, "&Save\tCtrl+S");
+    AppendMenuA(file, MF_STRING | MF_GRAYED, 11, "&Grayed");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    SetMenu(p.form, bar);
   }
   // The program's own loop, with a limit for the test itself.
   int run_loop() {
@@ -137,6 +148,7 @@ TEST_F(Automation, AScriptDrivesTheProgram) {
                            "answer No\n"
                            "click Form/OK\n"
                            "snapshot Form " + shot + "\n"
+                           "menu File > Save\n"
                            "close Form\n",
                            &cmds, &error))
       << error;
@@ -149,6 +161,8 @@ TEST_F(Automation, AScriptDrivesTheProgram) {
   EXPECT_EQ(program.typed, "Hi, you!\r");
   EXPECT_EQ(program.answer, IDNO);
   EXPECT_GE(program.timer_ticks, 1);
+  EXPECT_EQ(program.saved, 1);
+  EXPECT_EQ(program.popups_initialised, 1);
   std::ifstream png(shot, std::ios::binary);
   char sig[8] = {};
   png.read(sig, 8);
@@ -181,7 +195,8 @@ TEST_F(Automation, FailuresNameTheLineAndEndWithinTheirWait) {
       {"wait-window Form 1\nclick Form/Nothing\n", "line 2: no window \"Form/Nothing\""},
       {"\nwait-window Never 0.2\n", "line 2: window \"Never\" did not appear within 0.2 seconds"},
       {"expect-text Form/#2 Box\n", "line 1: expected \"Box\" in \"Form/#2\", found \"Check\""},
-      {"menu File>Quit\n", "line 1: menu \"File>Quit\": menus cannot be driven yet"},
+      {"menu File>Grayed\n", "line 1: menu \"File>Grayed\": \"Grayed\" is grayed"},
+      {"menu Edit>Cut\n", "line 1: menu \"Edit>Cut\": no item \"Edit\""},
   };
   for (const Case& c : cases) {
     failure.clear();

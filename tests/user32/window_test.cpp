@@ -63,7 +63,7 @@ TEST_F(Windows, CreationSendsItsMessagesInOrder) {
   };
   for (const Case& c : cases) {
     message_log().clear();
-    HWND hwnd = make(c.what, c.style, c.child ? parent : nullptr, 5);
+    HWND hwnd = make(c.what, c.style, c.child ? parent : nullptr, c.child ? 5 : 0);
     ASSERT_TRUE(hwnd) << c.what;
     EXPECT_EQ(messages_of(hwnd), c.own) << c.what;
     std::vector<UINT> to_parent = messages_of(parent);

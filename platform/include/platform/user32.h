@@ -7,6 +7,8 @@
 #include "platform/winuser_input.h"
 #include "platform/winuser_paint.h"
 #include "platform/winuser_button.h"
+#include "platform/winuser_mdi.h"
+#include "platform/winuser_menu.h"
 
 extern "C" {
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

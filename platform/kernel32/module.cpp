@@ -1,4 +1,5 @@
 // Modules: the executable itself and the resources its code registered.
+// (GetModuleHandleA for libraries is in library.cpp.)
 #include <unistd.h>
 
 #include <cstring>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_map.h"
 #include "platform/win32.h"
 
 extern "C" char __executable_start[];  // the ELF image's first byte (linker-defined)
@@ -38,6 +40,8 @@ HMODULE self_module() { return reinterpret_cast<HMODULE>(__executable_start); }
 }  // namespace
 
 namespace platform {
+HMODULE executable_module() { return self_module(); }
+
 void register_resource(HMODULE module, LPCSTR type, LPCSTR name, void* data, DWORD size) {
   std::lock_guard<std::mutex> g(g_lock);
   resources().push_back(Resource{module ? module : self_module(), resource_key(type), resource_key(name), data, size});
@@ -46,20 +50,18 @@ void register_resource(HMODULE module, LPCSTR type, LPCSTR name, void* data, DWO
 
 extern "C" {
 
-HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
-  if (name == nullptr) return self_module();
-  SetLastError(ERROR_MOD_NOT_FOUND);
-  return nullptr;
-}
-
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
   if (module != nullptr && module != self_module()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n < 0 || size == 0) return 0;
+  char raw[4096];
+  ssize_t len = readlink("/proc/self/exe", raw, sizeof raw - 1);
+  if (len < 0 || size == 0) return 0;
+  // A Windows path, like every path the layer hands out (platform/path_map.h).
+  std::string windows = platform::posix_to_windows(std::string(raw, static_cast<size_t>(len)));
+  const char* path = windows.c_str();
+  size_t n = windows.size();
   // As on Windows: a path that does not fit is truncated, NUL-terminated, and
   // the result is the buffer size with ERROR_INSUFFICIENT_BUFFER.
   if (static_cast<DWORD>(n) >= size) {

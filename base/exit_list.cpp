@@ -1,13 +1,23 @@
 // The exit list: see exit_list.h.
 #include "base/exit_list.h"
 
-#include <mutex>
+#include <atomic>
 
 namespace zq {
 
 namespace {
-std::mutex g_lock;
+std::atomic_flag g_busy = ATOMIC_FLAG_INIT;
 ExitListEntry* g_head = nullptr;
+
+// Held for a few pointer writes only.
+class ListLock {
+ public:
+  ListLock() {
+    while (g_busy.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  ~ListLock() { g_busy.clear(std::memory_order_release); }
+};
 
 void unlink(ExitListEntry* e) {
   if (!e->listed) return;
@@ -20,7 +30,7 @@ void unlink(ExitListEntry* e) {
 }  // namespace
 
 void exit_list_add(ExitListEntry* e) {
-  std::lock_guard<std::mutex> g(g_lock);
+  ListLock guard;
   if (e->listed) return;
   e->prev = nullptr;
   e->next = g_head;
@@ -30,7 +40,7 @@ void exit_list_add(ExitListEntry* e) {
 }
 
 void exit_list_remove(ExitListEntry* e) {
-  std::lock_guard<std::mutex> g(g_lock);
+  ListLock guard;
   unlink(e);
 }
 
@@ -38,7 +48,7 @@ void destroy_exit_list() {
   for (;;) {
     ExitListEntry* e;
     {
-      std::lock_guard<std::mutex> g(g_lock);
+      ListLock guard;
       e = g_head;
       if (!e) return;
       unlink(e);

@@ -6,6 +6,7 @@
 // - RuntimeStackCheck raises stackOverflowException while the thread has
 //   less than kStackReserve bytes of stack left, so deep recursion ends in
 //   an exception the program can catch instead of a crash.
+#include "base/abi/unwind.h"
 #include "base/stack_limit.h"
 #include "entry_decls.h"
 #include "object/exceptions.h"
@@ -20,13 +21,17 @@ const bool g_installed = (install_exception_runtime(), true);
 
 namespace zq::entry {
 
-void RuntimeRaiseException(Object* e) { raise_object(e); }
+// Raising entries are never inlined: their frame lies directly below their
+// wrapper's, which lets the walk start without a C++ throw.
+__attribute__((noinline)) void RuntimeRaiseException(Object* e) {
+  abi::raise_from_entry_body(exception_to_raise(e));
+}
 
 void RuntimeReraiseException() {}
 
-void RuntimeStackCheck() {
+__attribute__((noinline)) void RuntimeStackCheck() {
   if (stack_nearly_exhausted(reinterpret_cast<uintptr_t>(__builtin_frame_address(0))))
-    raise_new_exception(BuiltinClass::StackOverflowException);
+    abi::raise_from_entry_body(new_builtin_exception(BuiltinClass::StackOverflowException));
 }
 
 }  // namespace zq::entry

@@ -61,16 +61,19 @@ std::string exception_class_name(const Object* e) {
   return "RuntimeException";
 }
 
-void raise_new_exception(BuiltinClass id) {
+Object* new_builtin_exception(BuiltinClass id) {
   if (!builtin_classes_registered()) register_builtin_classes();
-  throw abi::LanguageUnwind{create_instance(builtin_class(id))};
+  return create_instance(builtin_class(id));
 }
 
-void raise_object(Object* e) {
-  if (!e) raise_new_exception(BuiltinClass::NilObjectException);
+Object* exception_to_raise(Object* e) {
+  if (!e) return new_builtin_exception(BuiltinClass::NilObjectException);
   lock_object(e);
-  throw abi::LanguageUnwind{e};
+  return e;
 }
+
+void raise_new_exception(BuiltinClass id) { throw abi::LanguageUnwind{new_builtin_exception(id)}; }
+void raise_object(Object* e) { throw abi::LanguageUnwind{exception_to_raise(e)}; }
 
 void install_exception_runtime() {
   static std::atomic<bool> installed{false};

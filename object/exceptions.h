@@ -22,6 +22,11 @@ namespace zq {
 
 [[noreturn]] void raise_object(Object* e);  // e borrowed
 [[noreturn]] void raise_new_exception(BuiltinClass id);
+// For entry bodies that raise without holding any C++ object (and are not
+// inlined, so their frame is their own): the exception to hand straight to
+// abi::raise_from_entry_body, which starts the walk without a C++ throw.
+Object* new_builtin_exception(BuiltinClass id);  // one reference
+Object* exception_to_raise(Object* e);            // e borrowed; nil gives a NilObjectException
 void install_exception_runtime();
 
 // The class name the unhandled-exception message shows: the object's class,

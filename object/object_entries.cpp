@@ -10,6 +10,8 @@
 //   (and RuntimeNewObject for a class that does not exist).
 #include "entry_decls.h"
 #include "object/builtin_classes.h"
+#include "base/abi/unwind.h"
+#include "object/exceptions.h"
 #include "object/class_lookup.h"
 #include "base/fatal.h"
 #include "base/raise.h"
@@ -28,17 +30,20 @@ void RuntimeLockObject(Object* o) { lock_object(o); }
 
 void RuntimeUnlockObject(Object* o) { unlock_object(o); }
 
-void RuntimeNilObject() { raise_builtin_exception(BuiltinException::NilObject); }
+// The raising entries are never inlined (see exception_entries.cpp).
+__attribute__((noinline)) void RuntimeNilObject() {
+  abi::raise_from_entry_body(new_builtin_exception(BuiltinClass::NilObjectException));
+}
 
 bool RuntimeObjectIsa(Object* o, int32_t index) {
   ClassRecord* target = program_class(index);
   return o && target && class_is_a(o->cls, target);
 }
 
-void RuntimeCheckCast(Object* o, int32_t index) {
+__attribute__((noinline)) void RuntimeCheckCast(Object* o, int32_t index) {
   if (!o) return;
   if (class_casts_to(o->cls, program_class(index))) return;
-  raise_builtin_exception(BuiltinException::IllegalCast);
+  abi::raise_from_entry_body(new_builtin_exception(BuiltinClass::IllegalCastException));
 }
 
 void* RuntimeFindHookCode(Object* o, int32_t key) {

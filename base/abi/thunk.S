@@ -36,6 +36,8 @@ FUNC(zq_common_thunk)
         mov  %eax, (%esp,%edx,4)
         jnz  1b
 2:      call *%ecx
+        .globl SYM(zq_common_thunk_return)
+SYM(zq_common_thunk_return):
         leave
         ret
 END_FUNC(zq_common_thunk)

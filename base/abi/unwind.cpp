@@ -19,6 +19,7 @@ extern "C" {
 [[noreturn]] void zq_jump_handler(uint32_t frame, uint32_t handler);
 [[noreturn]] void zq_resume_boundary(uint32_t esp, uint32_t ebp, uint32_t f64);
 extern char zq_call_core_return[];
+extern char zq_common_thunk_return[];
 }
 
 namespace zq::abi {
@@ -77,26 +78,14 @@ void defer_exception(Object* e) {
 uint32_t root_segment_top() { return t_root_top; }
 void set_root_segment_top(uint32_t top) { t_root_top = top; }
 
-__attribute__((noinline)) void continue_raise(Object* e) {
-  const uint32_t here = addr(__builtin_frame_address(0));
+namespace {
+
+// The walk from the thunk frame `start` on; `here` bounds the stack below.
+[[noreturn]] void walk_from(Object* e, uint32_t here, uint32_t start) {
   SegmentRecord* seg = t_innermost;
   const uint32_t top = seg ? seg->ebp : t_root_top;
   WalkBounds b{compiled_code_begin(), compiled_code_end(), here, top,
                seg ? addr(zq_call_core_return) : 0, seg ? seg->ebp : 0};
-
-  uint32_t F = here;
-  uint32_t start = 0;
-  for (int i = 0; i < kMaxRuntimeFrames && F >= here && F < top && top - F >= 8; ++i) {
-    auto* frame = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(F));
-    if (in_compiled_code(frame[1], 1)) {
-      start = F;
-      break;
-    }
-    if (frame[0] <= F) break;
-    F = frame[0];
-  }
-  if (start == 0 || top == 0) g_hooks.unhandled(e);
-
   WalkOutcome out = walk_compiled_frames(e, start, b, g_hooks.walk);
   switch (out.kind) {
     case WalkOutcome::Handler:
@@ -110,6 +99,53 @@ __attribute__((noinline)) void continue_raise(Object* e) {
       break;
   }
   g_hooks.unhandled(e);
+}
+
+uint32_t frame_word(uint32_t frame, int index) {
+  return reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(frame))[index];
+}
+
+}  // namespace
+
+__attribute__((noinline)) void raise_from_entry_body(Object* e) {
+  const uint32_t here = addr(__builtin_frame_address(0));
+  SegmentRecord* seg = t_innermost;
+  const uint32_t top = seg ? seg->ebp : t_root_top;
+  auto on_stack = [&](uint32_t f) { return f > here && f < top && top - f >= 8; };
+  // here -> body -> Wrap -> thunk, or here -> Wrap -> thunk when the body
+  // was inlined into its Wrap; the thunk frame returns into compiled code.
+  uint32_t f1 = frame_word(here, 0);
+  if (on_stack(f1)) {
+    uint32_t f2 = frame_word(f1, 0);
+    if (frame_word(f1, 1) == addr(zq_common_thunk_return) && on_stack(f2) && f2 > f1 &&
+        in_compiled_code(frame_word(f2, 1), 1))
+      walk_from(e, here, f2);
+    if (on_stack(f2) && f2 > f1 && frame_word(f2, 1) == addr(zq_common_thunk_return)) {
+      uint32_t f3 = frame_word(f2, 0);
+      if (on_stack(f3) && f3 > f2 && in_compiled_code(frame_word(f3, 1), 1)) walk_from(e, here, f3);
+    }
+  }
+  throw LanguageUnwind{e};
+}
+
+__attribute__((noinline)) void continue_raise(Object* e) {
+  const uint32_t here = addr(__builtin_frame_address(0));
+  SegmentRecord* seg = t_innermost;
+  const uint32_t top = seg ? seg->ebp : t_root_top;
+
+  uint32_t F = here;
+  uint32_t start = 0;
+  for (int i = 0; i < kMaxRuntimeFrames && F >= here && F < top && top - F >= 8; ++i) {
+    auto* frame = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(F));
+    if (in_compiled_code(frame[1], 1)) {
+      start = F;
+      break;
+    }
+    if (frame[0] <= F) break;
+    F = frame[0];
+  }
+  if (start == 0) g_hooks.unhandled(e);
+  walk_from(e, here, start);
 }
 
 uint32_t call_compiled_words(const void* code, uint32_t n, const uint32_t* args) {

@@ -57,6 +57,12 @@ void set_exception_hooks(const ExceptionHooks& hooks);
 // Called by Wrap only, outside any catch block.
 [[noreturn]] void continue_raise(Object* e);
 
+// The raise of an entry body that holds no C++ object (RuntimeRaiseException,
+// RuntimeNilObject, RuntimeCheckCast): when the frames above are exactly the
+// body, its Wrap and the thunk, the walk starts at once, without a C++
+// throw; in any other position (the body called from C++) it throws.
+[[noreturn]] void raise_from_entry_body(Object* e);
+
 // The pending exception of this thread (null when none).
 extern thread_local Object* t_pending_exception;
 inline bool exception_pending() { return t_pending_exception != nullptr; }

@@ -1,6 +1,7 @@
 /* A compiled program that uses arrays of strings and of objects (variants),
    variants and a collection through the entry table, checking results as
-   it goes, from the Open handler of its application class. It runs its
+   it goes, from the Open handler of its application class. Bad indexes and
+   conversions raise exceptions that its routines (values_catchers.S) catch. It runs its
    work twice and writes the object report after each round: the test
    compares the two, so every reference the work took must have been given
    back. The handler shows the first failed check, or that all went right. */
@@ -47,11 +48,19 @@ int StringStrCompare(void* a, void* b, int mode);
 double RuntimePow(double x, double y);
 void debugDumpObjects(void* path);
 void RuntimeInit(void* classes);
+void* newMemoryBlock(int size);
+int RuntimeObjectIsa(void* o, int class_index);
+void* catch_int_read(void* array, int index);
+void* catch_collection_item(void* collection, int index);
+void* catch_memory_long(void* block, int offset);
+void* catch_variant_to_int(void* variant, int unused);
 
 ZQ_LITERAL(app_name, "Application");
 ZQ_LITERAL(collection_name, "Collection");
 ZQ_LITERAL(my_app_name, "ValuesApp");
 ZQ_LITERAL(open_name, "Open");
+ZQ_LITERAL(bounds_name, "OutOfBoundsException");
+ZQ_LITERAL(mismatch_name, "typeMismatchException");
 ZQ_LITERAL(pear, "pear");
 ZQ_LITERAL(apple, "apple");
 ZQ_LITERAL(fig, "fig");
@@ -67,6 +76,7 @@ ZQ_LITERAL(bad_doubles, "the double array is wrong");
 ZQ_LITERAL(bad_variants, "the variants are wrong");
 ZQ_LITERAL(bad_collection, "the collection is wrong");
 ZQ_LITERAL(bad_math, "RuntimePow is wrong");
+ZQ_LITERAL(bad_raise, "an exception was not raised or not caught");
 
 static int count_of(void* s) { return ((zq_string_record*)s)->count; }
 
@@ -166,12 +176,39 @@ static void* collection(void) {
     return fine ? 0 : ZQ_STR(bad_collection);
 }
 
+/* The caught exception must be of the class; its reference is given back. */
+static int caught(void* e, int class_index) {
+    int ok = e && RuntimeObjectIsa(e, class_index);
+    RuntimeUnlockObject(e);
+    return ok;
+}
+
+static void* raises(void) {
+    void* a = RuntimeCreateArray();
+    void* c = RuntimeNewObject(1);
+    void* m = newMemoryBlock(8);
+    void* s = stringToVariant(ZQ_STR(fig));
+    int fine;
+    RuntimeArrayCreateAddIndex(a, 0, 6);
+    fine = caught(catch_int_read(a, 7), 3) && caught(catch_int_read(a, -1), 3) &&
+           catch_int_read(a, 6) == 0;
+    fine = fine && caught(catch_collection_item(c, 1), 3);
+    fine = fine && caught(catch_memory_long(m, 5), 3) && catch_memory_long(m, 4) == 0;
+    fine = fine && caught(catch_variant_to_int(s, 0), 4);
+    RuntimeDisposeIntArray(a);
+    RuntimeUnlockObject(c);
+    RuntimeUnlockObject(m);
+    RuntimeUnlockObject(s);
+    return fine ? 0 : ZQ_STR(bad_raise);
+}
+
 static void* work(void) {
     void* why = strings();
     if (!why) why = objects();
     if (!why) why = doubles();
     if (!why) why = variants();
     if (!why) why = collection();
+    if (!why) why = raises();
     if (!why && RuntimePow(2.0, 0.5) * RuntimePow(2.0, 0.5) < 1.9999999) why = ZQ_STR(bad_math);
     return why;
 }
@@ -190,7 +227,11 @@ static zq_word app_entry[] = { ZQ_CLASS_BUILTIN(app_name) };
 static zq_word collection_entry[] = { ZQ_CLASS_BUILTIN(collection_name) };
 static zq_word my_app[] = { ZQ_CLASS(28, my_app_name, 0), ZQ_NO_INITIALISERS, ZQ_NOT_INTERFACE,
     ZQ_LIST(), ZQ_PAIRS(), ZQ_TRIPLES(ZQ_S(open_name), ZQ_F(on_open), 0), ZQ_PAIRS(), ZQ_LIST() };
-zq_word project_classes[] = { ZQ_LIST(ZQ_W(app_entry), ZQ_W(collection_entry), ZQ_W(my_app)), ZQ_LIST() };
+static zq_word bounds_entry[] = { ZQ_CLASS_BUILTIN(bounds_name) };
+static zq_word mismatch_entry[] = { ZQ_CLASS_BUILTIN(mismatch_name) };
+zq_word project_classes[] = {
+    ZQ_LIST(ZQ_W(app_entry), ZQ_W(collection_entry), ZQ_W(my_app), ZQ_W(bounds_entry), ZQ_W(mismatch_entry)),
+    ZQ_LIST() };
 
 int zq_main(void) {
     RuntimeInit(project_classes);

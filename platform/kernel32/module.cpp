@@ -1,4 +1,5 @@
 // Modules: the executable itself and the resources its code registered.
+// (GetModuleHandleA for libraries is in library.cpp.)
 #include <unistd.h>
 
 #include <cstring>
@@ -39,6 +40,8 @@ HMODULE self_module() { return reinterpret_cast<HMODULE>(__executable_start); }
 }  // namespace
 
 namespace platform {
+HMODULE executable_module() { return self_module(); }
+
 void register_resource(HMODULE module, LPCSTR type, LPCSTR name, void* data, DWORD size) {
   std::lock_guard<std::mutex> g(g_lock);
   resources().push_back(Resource{module ? module : self_module(), resource_key(type), resource_key(name), data, size});
@@ -46,12 +49,6 @@ void register_resource(HMODULE module, LPCSTR type, LPCSTR name, void* data, DWO
 }  // namespace platform
 
 extern "C" {
-
-HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
-  if (name == nullptr) return self_module();
-  SetLastError(ERROR_MOD_NOT_FOUND);
-  return nullptr;
-}
 
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
   if (module != nullptr && module != self_module()) {

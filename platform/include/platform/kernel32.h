@@ -197,3 +197,55 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, i
 namespace platform {
 void register_resource(HMODULE module, LPCSTR type, LPCSTR name, void* data, DWORD size);
 }
+
+// Files, durability and exclusion for handles of the handle-based interface
+// (platform/kernel32/file_lock.cpp): written bytes made durable, an exclusive
+// lock held until the handle closes (FALSE when another handle holds it), and
+// the file's length set.
+extern "C" {
+BOOL WINAPI _lflush(HFILE file);
+BOOL WINAPI _llockex(HFILE file);
+BOOL WINAPI _lsetsize(HFILE file, LONG size);
+}
+
+// Libraries: a Windows library that is not a valid i386 image, or whose
+// initialisation (DllMain) failed.
+#ifndef ERROR_BAD_EXE_FORMAT
+#define ERROR_BAD_EXE_FORMAT 193L
+#define ERROR_DLL_INIT_FAILED 1114L
+#endif
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+
+// Linux only: the executable's own module (GetModuleHandleA(nullptr)), and
+// why the last LoadLibraryA on this thread failed (a diagnostic text).
+#include <string>
+namespace platform {
+HMODULE executable_module();
+std::string library_load_error();
+}
+
+// Memory queries, thread storage slots and sleeping, as Windows libraries
+// loaded by the PE loader call them.
+struct MEMORY_BASIC_INFORMATION {
+  LPVOID BaseAddress;
+  LPVOID AllocationBase;
+  DWORD AllocationProtect;
+  SIZE_T RegionSize;
+  DWORD State;
+  DWORD Protect;
+  DWORD Type;
+};
+typedef MEMORY_BASIC_INFORMATION* PMEMORY_BASIC_INFORMATION;
+#define MEM_FREE 0x00010000
+#define MEM_PRIVATE 0x00020000
+#define TLS_OUT_OF_INDEXES 0xFFFFFFFFu
+extern "C" {
+SIZE_T WINAPI VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION info, SIZE_T size);
+DWORD WINAPI TlsAlloc();
+BOOL WINAPI TlsFree(DWORD index);
+LPVOID WINAPI TlsGetValue(DWORD index);
+BOOL WINAPI TlsSetValue(DWORD index, LPVOID value);
+void WINAPI Sleep(DWORD milliseconds);
+HMODULE WINAPI GetModuleHandleW(const uint16_t* name);
+}

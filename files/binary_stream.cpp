@@ -10,7 +10,6 @@
 // - Length and Position are the disk file's; a negative Length is ignored.
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "base/abi/boundary.h"
 #include "entry_decls.h"
@@ -115,10 +114,14 @@ StringRecord* BinaryStreamRead(Object* o, int32_t count) {
   int32_t left = f->length() - f->position();
   int32_t want = count < left ? count : left;
   if (want <= 0) return nullptr;
-  std::vector<char> buf(static_cast<size_t>(want));
+  // Read straight into the result's own bytes.
+  StringHandle out;
+  out.set_bytes(nullptr, want);
+  uint8_t* bytes = out.writable_byte(0);
   int32_t got = 0;
-  if (!f->read(buf.data(), want, &got) || got <= 0) return nullptr;
-  return StringHandle::from_bytes(buf.data(), got).detach();
+  if (!bytes || !f->read(bytes, want, &got) || got <= 0) return nullptr;
+  if (got < want) out = out.left(got);
+  return out.detach();
 }
 
 void BinaryStreamWriteByte(Object* o, int32_t value) {

@@ -13,7 +13,8 @@
 // executable's folder, then the current folder (letter case ignored when no
 // file has the exact name), then, for ELF objects, the system's library
 // path. A name without an extension gets ".dll", as on Windows, unless a
-// file of the exact name exists. "\" separates folders as "/" does.
+// file of the exact name exists. A name with a folder is a Windows path
+// ("\" or "/" between names, a drive letter naming the root).
 //
 // Invariants: every module handle given out is in the registry with a count
 // of references, and is released to the system exactly when its count
@@ -27,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -36,6 +38,10 @@
 #include "platform/kernel32/builtin_modules.h"
 #include "platform/kernel32/pe_module.h"
 #include "platform/win32.h"
+#if __has_include("platform/path_map.h")
+#include "platform/path_map.h"
+#define ZQ_HAVE_PATH_MAP 1
+#endif
 
 namespace {
 
@@ -87,9 +93,18 @@ bool has_extension(const std::string& name) {
   return dot != std::string::npos && dot > 0;
 }
 
+// A name with a folder as this system spells it: through the layer's path
+// map where there is one, else "\" as "/" and a drive letter naming the root.
 std::string posix_path(const char* name) {
   std::string n(name);
+  if (n.find_first_of("\\/:") == std::string::npos) return n;  // a bare name is searched for
+#if ZQ_HAVE_PATH_MAP
+  std::string mapped;
+  DWORD error;
+  if (platform::windows_to_posix(name, &mapped, &error)) return mapped;
+#endif
   std::replace(n.begin(), n.end(), '\\', '/');
+  if (n.size() > 2 && std::isalpha(static_cast<unsigned char>(n[0])) && n[1] == ':' && n[2] == '/') n.erase(0, 2);
   return n;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ TEST(PeLoader, LoadsMovesLinksAndCallsTheLibrary) {
   EXPECT_EQ(LoadLibraryA("TestDll"), h) << "beside the executable, letter case ignored, .dll added";
   EXPECT_EQ(GetModuleHandleA("TESTDLL"), h);
   EXPECT_EQ(LoadLibraryA(ZQ_TESTDLL), h);
+  std::string windows_path = std::string("C:") + ZQ_TESTDLL;
+  for (char& c : windows_path) c = c == '/' ? '\\' : c;
+  EXPECT_EQ(LoadLibraryA(windows_path.c_str()), h) << windows_path;
+  EXPECT_TRUE(FreeLibrary(h));
   EXPECT_EQ(reinterpret_cast<Count>(GetProcAddress(h, "Attaches"))(), 1);
   EXPECT_TRUE(FreeLibrary(h));
   EXPECT_TRUE(FreeLibrary(h));
@@ -108,4 +113,25 @@ TEST(PeLoader, ALibraryWithMinGWsStartUpCodeRuns) {
   EXPECT_EQ(format(buf, 12), 14);
   EXPECT_STREQ(buf, "12/constructed");
   EXPECT_TRUE(FreeLibrary(h));
+}
+
+TEST(PeLoader, EachThreadHasItsOwnInformationBlock) {
+  auto block = [] {
+    uint32_t self, stack_base;
+    asm volatile("mov %%fs:0x18, %0\n\tmov %%fs:0x4, %1" : "=r"(self), "=r"(stack_base));
+    EXPECT_NE(stack_base, 0u);
+    return self;
+  };
+  ASSERT_TRUE(platform::prepare_thread_for_windows_code());
+  ASSERT_TRUE(platform::prepare_thread_for_windows_code()) << "a second call keeps the block";
+  uint32_t mine = block(), theirs = 0;
+  std::thread t([&] {
+    ASSERT_TRUE(platform::prepare_thread_for_windows_code());
+    theirs = block();
+  });
+  t.join();
+  EXPECT_NE(mine, 0u);
+  EXPECT_NE(theirs, 0u);
+  EXPECT_NE(mine, theirs);
+  EXPECT_EQ(mine, block()) << "unchanged by the other thread";
 }

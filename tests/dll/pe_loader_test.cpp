@@ -135,3 +135,19 @@ TEST(PeLoader, EachThreadHasItsOwnInformationBlock) {
   EXPECT_NE(mine, theirs);
   EXPECT_EQ(mine, block()) << "unchanged by the other thread";
 }
+
+TEST(PeLoader, ALibraryImportsFromAnotherByNameAndOrdinal) {
+  platform::headless::clear_message_boxes();
+  ASSERT_EQ(GetModuleHandleA("testdll"), nullptr);
+  HMODULE user = LoadLibraryA(ZQ_USERDLL);
+  ASSERT_NE(user, nullptr) << platform::library_load_error();
+  HMODULE test = GetModuleHandleA("testdll.dll");
+  ASSERT_NE(test, nullptr) << "loaded from beside the executable as its import";
+  EXPECT_EQ(boxes_from("testdll"), std::vector<std::string>{"attach"});
+  auto add_secret = reinterpret_cast<int(STDCALL*)(int)>(GetProcAddress(user, "AddSecret"));
+  ASSERT_NE(add_secret, nullptr);
+  EXPECT_EQ(add_secret(8), 4250) << "Add by name, Secret by ordinal 7";
+  EXPECT_TRUE(FreeLibrary(user));
+  EXPECT_EQ(boxes_from("testdll"), (std::vector<std::string>{"attach", "detach"})) << "released with its user";
+  EXPECT_EQ(GetModuleHandleA("testdll.dll"), nullptr);
+}

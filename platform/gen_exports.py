@@ -5,6 +5,10 @@ Outputs (into the given directory):
   platform_exports.cpp  one sorted export table per module, the module list,
                         and a compile-time check of each row's argument words
                         against the implementing function's declaration
+  gen_exports.py --missing exports.list HEADER_DIR
+                        lists the WINAPI functions the layer's headers declare
+                        that no row exports yet (to add after new ones land)
+
   platform_exports.S    one stub per routine (data exports are the variable's address): a plain frame, the stack aligned
                         to 16 for the C function, the argument words copied,
                         the call, and the return the convention asks for
@@ -132,7 +136,25 @@ def write(path, text):
         f.write(text)
 
 
+def missing(rows, header_dir):
+    import re
+    listed = {r.symbol for r in rows}
+    for name in sorted(os.listdir(header_dir)):
+        if not name.endswith(".h"):
+            continue
+        text = open(os.path.join(header_dir, name)).read()
+        for m in re.finditer(r"\bWINAPI\s+(\w+)\s*\(([^)]*)\)", text):
+            fn, params = m.group(1), m.group(2).strip()
+            if fn in listed or fn == "WinMain":
+                continue
+            words = 0 if params in ("", "void") else params.count(",") + 1
+            print(f"{name}: {fn} ({words} parameters)")
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "--missing":
+        missing(parse(sys.argv[2]), sys.argv[3])
+        sys.exit(0)
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     os.makedirs(sys.argv[2], exist_ok=True)

@@ -13,7 +13,8 @@
 // executable's folder, then the current folder (letter case ignored when no
 // file has the exact name), then, for ELF objects, the system's library
 // path. A name without an extension gets ".dll", as on Windows, unless a
-// file of the exact name exists. "\" separates folders as "/" does.
+// file of the exact name exists. A name with a folder is a Windows path
+// ("\" or "/" between names, a drive letter naming the root).
 //
 // Invariants: every module handle given out is in the registry with a count
 // of references, and is released to the system exactly when its count
@@ -27,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -97,6 +99,7 @@ std::string posix_path(const char* name) {
   DWORD error;
   if (platform::windows_to_posix(name, &mapped, &error)) return mapped;
   std::replace(n.begin(), n.end(), '\\', '/');
+  if (n.size() > 2 && std::isalpha(static_cast<unsigned char>(n[0])) && n[1] == ':' && n[2] == '/') n.erase(0, 2);
   return n;
 }
 

@@ -65,3 +65,7 @@ bool ensure_thread_block() {
 }
 
 }  // namespace platform::pe
+
+namespace platform {
+bool prepare_thread_for_windows_code() { return pe::ensure_thread_block(); }
+}  // namespace platform

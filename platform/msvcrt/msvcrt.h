@@ -17,8 +17,8 @@ char* msvcrt_strlwr(char* s);
 char* msvcrt_itoa(int value, char* buffer, int radix);
 int msvcrt_abs(int v);
 
-// Formatted text: msvcrt's "%I64d", "%I64u", "%I64x" and "%I32d" are read
-// as the C library's "%lld", "%llu", "%llx" and "%d".
+// Formatted text in msvcrt's forms (format.cpp): "I64" sizes, three-digit
+// exponents, %p without "0x", %S for 16-bit texts.
 int msvcrt_vsprintf(char* buffer, const char* format, va_list args);
 // _snprintf: a result that does not fit is cut at n bytes without a
 // terminator and gives -1; one of exactly n bytes has no terminator.

@@ -109,8 +109,15 @@ TEST(BuiltinModules, MsvcrtFormatsAsWindowsDoes) {
   auto snprintf_ = reinterpret_cast<Snprintf>(GetProcAddress(crt, "_snprintf"));
   ASSERT_TRUE(sprintf_ && snprintf_);
   char buf[64];
-  EXPECT_EQ(sprintf_(buf, "%I64d|%I64x|%I32d|%5.1f|%%", -5000000000LL, 0x123456789ULL, 7, 2.5), 31);
-  EXPECT_STREQ(buf, "-5000000000|123456789|7|  2.5|%");
+  EXPECT_EQ(sprintf_(buf, "%I64d|%I64x|%I32d|%5.1f|%%|%lld", -5000000000LL, 0x123456789ULL, 7, 2.5, 1LL << 40), 45);
+  EXPECT_STREQ(buf, "-5000000000|123456789|7|  2.5|%|1099511627776");
+  sprintf_(buf, "%e|%.2E|%g|%G|%g", 1.5, -12345.678, 1e20, 2.5e-7, 0.5);
+  EXPECT_STREQ(buf, "1.500000e+000|-1.23E+004|1e+020|2.5E-007|0.5") << "three exponent digits";
+  sprintf_(buf, "[%12.3e][%-12.3e][%012.3e][%*d][%-*d]", 1.0, 1.0, -1.0, 4, 7, 3, 8);
+  EXPECT_STREQ(buf, "[  1.000e+000][1.000e+000  ][-01.000e+000][   7][8  ]") << "widths count all of it";
+  static const uint16_t wide[] = {'w', 'i', 'd', 'e', 0};
+  sprintf_(buf, "%p|%S|%ls|%c%c|%s", reinterpret_cast<void*>(0x12AB), wide, wide, 'o', 'k', "end");
+  EXPECT_STREQ(buf, "000012AB|wide|wide|ok|end");
   std::memset(buf, '#', sizeof buf);
   EXPECT_EQ(snprintf_(buf, 4, "%s", "abcd"), 4) << "exactly full: no terminator";
   EXPECT_EQ(std::memcmp(buf, "abcd#", 5), 0);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ TEST(PeLoader, LoadsMovesLinksAndCallsTheLibrary) {
   EXPECT_EQ(LoadLibraryA("TestDll"), h) << "beside the executable, letter case ignored, .dll added";
   EXPECT_EQ(GetModuleHandleA("TESTDLL"), h);
   EXPECT_EQ(LoadLibraryA(ZQ_TESTDLL), h);
+  std::string windows_path = std::string("C:") + ZQ_TESTDLL;
+  for (char& c : windows_path) c = c == '/' ? '\\' : c;
+  EXPECT_EQ(LoadLibraryA(windows_path.c_str()), h) << windows_path;
+  EXPECT_TRUE(FreeLibrary(h));
   EXPECT_EQ(reinterpret_cast<Count>(GetProcAddress(h, "Attaches"))(), 1);
   EXPECT_TRUE(FreeLibrary(h));
   EXPECT_TRUE(FreeLibrary(h));
@@ -108,4 +113,41 @@ TEST(PeLoader, ALibraryWithMinGWsStartUpCodeRuns) {
   EXPECT_EQ(format(buf, 12), 14);
   EXPECT_STREQ(buf, "12/constructed");
   EXPECT_TRUE(FreeLibrary(h));
+}
+
+TEST(PeLoader, EachThreadHasItsOwnInformationBlock) {
+  auto block = [] {
+    uint32_t self, stack_base;
+    asm volatile("mov %%fs:0x18, %0\n\tmov %%fs:0x4, %1" : "=r"(self), "=r"(stack_base));
+    EXPECT_NE(stack_base, 0u);
+    return self;
+  };
+  ASSERT_TRUE(platform::prepare_thread_for_windows_code());
+  ASSERT_TRUE(platform::prepare_thread_for_windows_code()) << "a second call keeps the block";
+  uint32_t mine = block(), theirs = 0;
+  std::thread t([&] {
+    ASSERT_TRUE(platform::prepare_thread_for_windows_code());
+    theirs = block();
+  });
+  t.join();
+  EXPECT_NE(mine, 0u);
+  EXPECT_NE(theirs, 0u);
+  EXPECT_NE(mine, theirs);
+  EXPECT_EQ(mine, block()) << "unchanged by the other thread";
+}
+
+TEST(PeLoader, ALibraryImportsFromAnotherByNameAndOrdinal) {
+  platform::headless::clear_message_boxes();
+  ASSERT_EQ(GetModuleHandleA("testdll"), nullptr);
+  HMODULE user = LoadLibraryA(ZQ_USERDLL);
+  ASSERT_NE(user, nullptr) << platform::library_load_error();
+  HMODULE test = GetModuleHandleA("testdll.dll");
+  ASSERT_NE(test, nullptr) << "loaded from beside the executable as its import";
+  EXPECT_EQ(boxes_from("testdll"), std::vector<std::string>{"attach"});
+  auto add_secret = reinterpret_cast<int(STDCALL*)(int)>(GetProcAddress(user, "AddSecret"));
+  ASSERT_NE(add_secret, nullptr);
+  EXPECT_EQ(add_secret(8), 4250) << "Add by name, Secret by ordinal 7";
+  EXPECT_TRUE(FreeLibrary(user));
+  EXPECT_EQ(boxes_from("testdll"), (std::vector<std::string>{"attach", "detach"})) << "released with its user";
+  EXPECT_EQ(GetModuleHandleA("testdll.dll"), nullptr);
 }

@@ -249,3 +249,11 @@ BOOL WINAPI TlsSetValue(DWORD index, LPVOID value);
 void WINAPI Sleep(DWORD milliseconds);
 HMODULE WINAPI GetModuleHandleW(const uint16_t* name);
 }
+
+// Linux only: gives the calling thread what code built for Windows expects
+// of a thread (its information block through fs). The loader does it for
+// the thread that loads a Windows library; a thread the runtime starts that
+// may call into one does it first. False when the system refuses.
+namespace platform {
+bool prepare_thread_for_windows_code();
+}

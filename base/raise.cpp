@@ -26,7 +26,7 @@ void set_builtin_raise(BuiltinRaise raise) { g_raise.store(raise); }
 
 void raise_builtin_exception(BuiltinException kind) {
   if (BuiltinRaise raise = g_raise.load()) raise(kind);
-  raise_exception_placeholder(builtin_exception_class_name(kind));
+  end_by_unhandled_exception(builtin_exception_class_name(kind), kind == BuiltinException::End);
 }
 
 }  // namespace zq

@@ -5,7 +5,7 @@
 //   object runtime's raise (installed with set_builtin_raise), which unwinds
 //   to the compiled handler, or reports it as unhandled and ends the process.
 // - Before a raise is installed (early start-up, unit tests of lower floors)
-//   the exception is reported as unhandled: the "ZQ App" box, then exit.
+//   the exception is reported as unhandled (end_by_unhandled_exception).
 #pragma once
 
 namespace zq {

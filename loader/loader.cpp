@@ -4,12 +4,14 @@
 #include <new>
 
 #include "base/abi/boundary.h"
+#include "base/abi/compiled_code.h"
 #include "base/app_message.h"
 #include "base/exit_status.h"
 #include "loader/linker.h"
 #include "loader/payload.h"
 #include "loader/program.h"
 #include "base/allocator.h"
+#include "object/exceptions.h"
 
 namespace zq {
 
@@ -41,6 +43,7 @@ int link_and_run(HINSTANCE instance, Payload& pl, uint32_t resource_offset, bool
   prog.data_base = pl.data1.release();
   prog.resource_offset = resource_offset;
   prog.bound = bound;
+  abi::set_compiled_code(prog.code_base, prog.code_size);
 
   abi::call_root(reinterpret_cast<abi::CodePtr>(static_cast<uintptr_t>(entry)));
   return kExitOk;
@@ -74,6 +77,7 @@ int start_runtime(HINSTANCE instance) {
   loaded_program_for_loader().instance = instance;
   InitCommonControls();
   mem::allocator_init();  // nothing may allocate from the runtime's heap before this
+  install_exception_runtime();
   // C++ containers inside the runtime end the program on exhausted memory
   // exactly as the allocator does, instead of throwing through compiled code.
   std::set_new_handler([] { mem::fail_out_of_memory(0); });

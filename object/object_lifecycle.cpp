@@ -28,6 +28,13 @@ void call_lifecycle(Code code, Object* o, ClassRecord* k) {
   abi::call_compiled(code, {abi::word(o), abi::word(k)});
 }
 
+// Destruction runs inside releases that must not throw (handles' destructors,
+// the exception walk): an exception a destructor raises stays pending and
+// surfaces when the runtime next returns to compiled code.
+void call_destructor(Code code, Object* o, ClassRecord* k) {
+  abi::call_compiled_deferred(code, {abi::word(o), abi::word(k)});
+}
+
 // Constructors from the root of the chain down to k.
 void construct_from_root(ClassRecord* k, Object* o) {
   if (!k) return;
@@ -68,7 +75,7 @@ void unlock_object(Object* o) {
 void destroy_object_at_zero(Object* o) {
   __atomic_store_n(&o->refcount, kDestroyingCount, __ATOMIC_RELAXED);
   for (ClassRecord* k = o->cls; k; k = k->super) {
-    if (k->destructor) call_lifecycle(k->destructor, o, k);
+    if (k->destructor) call_destructor(k->destructor, o, k);
   }
 
   {

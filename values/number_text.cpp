@@ -7,6 +7,8 @@
 //   already checked to be a plain decimal number.
 // - format() walks its section once; every index into the digit text D is
 //   checked against D's bounds before use.
+// - format() treats "inf" and "nan" as the digit text of a non-finite value
+//   and applies the chosen section to it like to any other digits.
 // - format() never cuts the integer part: it comes out whole at the first
 //   integer placeholder, or, in a section without one, in front of the
 //   point or exponent letter unless it is a lone "0".
@@ -106,7 +108,7 @@ std::string_view choose_section(std::string_view pattern, double& x, bool& negat
     negative = true;
     return n >= 2 ? sections[1] : sections[0];
   }
-  x = 0;
+  if (x == 0) x = 0;  // a negative zero is zero; a NaN stays NaN
   return n >= 3 ? sections[2] : sections[0];
 }
 
@@ -144,12 +146,13 @@ std::string str(double x) {
 }
 
 std::string format(double x, std::string_view pattern) {
-  if (!std::isfinite(x)) return non_finite(x);
+  // Non-finite values take the same walk as any other: the section chosen
+  // by the value (NaN compares unordered and takes the zero section), its
+  // literals and signs, and "inf" or "nan" as the digit text D.
   bool negative = false;
   const std::string_view sec = choose_section(pattern, x, negative);
   const SectionScan sc = scan_section(sec);
   if (sc.percent) x *= 100;
-  if (!std::isfinite(x)) return non_finite(negative ? -x : x);
 
   // The digit text D, its exponent index e and point index p.
   std::string d = sc.exponent ? print_exponent(x, static_cast<int>(sc.frac_places))

@@ -7,7 +7,8 @@
 //   printed digits are the exact binary value rounded to nearest, ties to
 //   even, as the C library's %f, %e and %g conversions print them.
 // - A negative zero prints as zero. Infinities print as "inf" and "-inf",
-//   a value that is not a number as "nan", in every conversion.
+//   a value that is not a number as "nan", in every conversion; format()
+//   puts them through the section the value chooses, like any digits.
 // - No conversion reads past its input or has a fixed-size buffer: huge
 //   values and long formats give long texts.
 #pragma once

@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "base/abi/abi_types.h"
+#include "base/abi/unwind.h"
 
 extern "C" {
 uint32_t zq_call_core(const void* code, uint32_t n, const uint32_t* args, uint32_t* frame_rec);
@@ -48,11 +49,15 @@ template <typename... A>
 constexpr uint32_t words_of() { return (0u + ... + word_count<A>()); }
 
 // The C++ side of an entry: a plain cdecl function with the routine's exact
-// return kind. Later layers add the exception hand-over here, in one place.
-// Ends the program when a C++ exception reaches the boundary: compiled code
-// has no unwind information, so none may pass into it. Exhausted memory
-// takes the allocator's out-of-memory exit; anything else is an internal
-// error. Called from a catch block.
+// return kind, and the one place where exceptions pass from C++ into the
+// compiled code's tables: a LanguageUnwind caught here (after every C++
+// destructor between the raise and here has run) continues as the walk over
+// the compiled frames above, once the catch block has ended; so does an
+// exception left pending while the routine ran.
+// Ends the program when any other C++ exception reaches the boundary:
+// compiled code has no unwind information, so none may pass into it.
+// Exhausted memory takes the allocator's out-of-memory exit; anything else
+// is an internal error. Called from a catch block.
 [[noreturn]] void fatal_escaped_exception() noexcept;
 
 template <auto Fn>
@@ -64,15 +69,24 @@ struct Wrap<Fn> {
   static_assert(std::is_void_v<R> || std::is_arithmetic_v<R> || std::is_pointer_v<R>,
                 "entries return a word, a Double or nothing");
   static Ret call(A... a) {
+    Object* raised = nullptr;
     try {
-      if constexpr (std::is_same_v<R, bool>) {
-        return Fn(a...) ? 1u : 0u;
+      if constexpr (std::is_void_v<R>) {
+        Fn(a...);
+        if (!exception_pending()) return;
+      } else if constexpr (std::is_same_v<R, bool>) {
+        Ret r = Fn(a...) ? 1u : 0u;
+        if (!exception_pending()) return r;
       } else {
-        return Fn(a...);
+        Ret r = Fn(a...);
+        if (!exception_pending()) return r;
       }
+    } catch (const LanguageUnwind& u) {
+      raised = u.exception;
     } catch (...) {
       fatal_escaped_exception();
     }
+    continue_raise(raised ? raised : take_pending_exception());
   }
 };
 
@@ -84,14 +98,15 @@ constexpr EntryDesc desc_of() {
 // ---- runtime -> compiled code ----
 using CodePtr = const void*;
 
+// A raise that leaves the callee arrives as a LanguageUnwind thrown here.
 inline uint32_t call_compiled(CodePtr code, std::initializer_list<uint32_t> args = {}) {
-  return zq_call_core(code, static_cast<uint32_t>(args.size()), args.begin(), nullptr);
+  return call_compiled_words(code, static_cast<uint32_t>(args.size()), args.begin());
 }
 inline bool call_compiled_bool(CodePtr code, std::initializer_list<uint32_t> args = {}) {
   return (call_compiled(code, args) & 0xFFu) != 0;
 }
 inline double call_compiled_f64(CodePtr code, std::initializer_list<uint32_t> args = {}) {
-  return zq_call_core_f64(code, static_cast<uint32_t>(args.size()), args.begin(), nullptr);
+  return call_compiled_words_f64(code, static_cast<uint32_t>(args.size()), args.begin());
 }
 
 // The outermost call of a thread into compiled code (the entry routine, a

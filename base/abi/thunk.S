@@ -132,4 +132,51 @@ SYM(zq_call_root_return):
         ret
 END_FUNC(zq_call_root)
 
+/* Leaving compiled code by its exception path. Both empty the x87 register
+   stack (whatever the abandoned expression left there) and keep the control
+   word.
+
+   void zq_jump_handler(uint32_t frame, const void* handler): the compiled
+   handler runs with ebp = frame; esp stays where it is (below every frame
+   the walk passed over) and the handler restores it from ebp itself.
+
+   void zq_resume_boundary(uint32_t esp, uint32_t ebp, uint32_t f64): returns
+   from the zq_call_core frame whose esp and ebp its frame_rec recorded, as if
+   the compiled callee had returned 0 (0.0 in st(0) when f64 is non-zero, so
+   a Double caller pops a value it pushed); its C++ caller sees the raise. */
+        .p2align 4
+FUNC(zq_jump_handler)
+        sub  $4, %esp
+        fnstcw (%esp)
+        fninit
+        fldcw (%esp)
+        add  $4, %esp
+        mov  8(%esp), %eax
+        mov  4(%esp), %ebp
+        cld
+        jmp  *%eax
+END_FUNC(zq_jump_handler)
+
+        .p2align 4
+FUNC(zq_resume_boundary)
+        sub  $4, %esp
+        fnstcw (%esp)
+        fninit
+        fldcw (%esp)
+        add  $4, %esp
+        mov  12(%esp), %ecx
+        mov  8(%esp), %ebp
+        mov  4(%esp), %esp
+        test %ecx, %ecx
+        jz   1f
+        fldz
+1:      xor  %eax, %eax
+        xor  %edx, %edx
+        pop  %edi
+        pop  %esi
+        pop  %ebx
+        pop  %ebp
+        ret
+END_FUNC(zq_resume_boundary)
+
         NOTE_GNU_STACK

@@ -37,11 +37,8 @@
 
 #include "platform/kernel32/builtin_modules.h"
 #include "platform/kernel32/pe_module.h"
-#include "platform/win32.h"
-#if __has_include("platform/path_map.h")
 #include "platform/path_map.h"
-#define ZQ_HAVE_PATH_MAP 1
-#endif
+#include "platform/win32.h"
 
 namespace {
 
@@ -93,16 +90,14 @@ bool has_extension(const std::string& name) {
   return dot != std::string::npos && dot > 0;
 }
 
-// A name with a folder as this system spells it: through the layer's path
-// map where there is one, else "\" as "/" and a drive letter naming the root.
+// A name with a folder or a drive goes through the layer's one path map;
+// a bare name stays as it is, to be looked for in the usual folders.
 std::string posix_path(const char* name) {
   std::string n(name);
-  if (n.find_first_of("\\/:") == std::string::npos) return n;  // a bare name is searched for
-#if ZQ_HAVE_PATH_MAP
+  if (n.find_first_of("\\/:") == std::string::npos) return n;
   std::string mapped;
   DWORD error;
   if (platform::windows_to_posix(name, &mapped, &error)) return mapped;
-#endif
   std::replace(n.begin(), n.end(), '\\', '/');
   if (n.size() > 2 && std::isalpha(static_cast<unsigned char>(n[0])) && n[1] == ':' && n[2] == '/') n.erase(0, 2);
   return n;
@@ -110,9 +105,11 @@ std::string posix_path(const char* name) {
 
 std::string exe_folder() {
   char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string p(buf, static_cast<size_t>(n));
+  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  if (n == 0 || n >= sizeof buf) return {};
+  std::string p;
+  DWORD error;
+  if (!platform::windows_to_posix(buf, &p, &error)) return {};
   size_t slash = p.rfind('/');
   return slash == std::string::npos ? std::string() : p.substr(0, slash);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_map.h"
 #include "platform/win32.h"
 
 extern "C" char __executable_start[];  // the ELF image's first byte (linker-defined)
@@ -54,9 +55,13 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n < 0 || size == 0) return 0;
+  char raw[4096];
+  ssize_t len = readlink("/proc/self/exe", raw, sizeof raw - 1);
+  if (len < 0 || size == 0) return 0;
+  // A Windows path, like every path the layer hands out (platform/path_map.h).
+  std::string windows = platform::posix_to_windows(std::string(raw, static_cast<size_t>(len)));
+  const char* path = windows.c_str();
+  size_t n = windows.size();
   // As on Windows: a path that does not fit is truncated, NUL-terminated, and
   // the result is the buffer size with ERROR_INSUFFICIENT_BUFFER.
   if (static_cast<DWORD>(n) >= size) {

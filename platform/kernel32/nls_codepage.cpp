@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/codepage.h"
+#include "platform/kernel32/nls_codec.h"
 #include "platform/kernel32/nls_internal.h"
 #include "platform/win32.h"
 
@@ -46,7 +47,8 @@ extern "C" {
 UINT WINAPI GetACP() { return platform::ansi_code_page(); }
 
 BOOL WINAPI IsValidCodePage(UINT code_page) {
-  return code_page == 1252 || code_page == 932 || code_page == CP_UTF8;
+  if (code_page == 1252 || code_page == CP_UTF8 || code_page == 65000) return TRUE;
+  return platform::nls::Codec::get(code_page) != nullptr;
 }
 
 BOOL WINAPI GetCPInfo(UINT code_page, LPCPINFO info) {
@@ -57,12 +59,21 @@ BOOL WINAPI GetCPInfo(UINT code_page, LPCPINFO info) {
   }
   *info = CPINFO{};
   info->DefaultChar[0] = '?';
-  if (code_page == 932) {
+  platform::nls::Codec* codec =
+      code_page == 1252 || code_page == CP_UTF8 || code_page == 65000 ? nullptr : platform::nls::Codec::get(code_page);
+  if (codec && codec->double_byte()) {
     info->MaxCharSize = 2;
-    const BYTE ranges[] = {0x81, 0x9F, 0xE0, 0xFC};
-    for (int i = 0; i < 4; ++i) info->LeadByte[i] = ranges[i];
+    int r = 0;  // up to five ranges of lead bytes, as the record holds
+    for (int b = 0; b < 256 && r < 10;) {
+      if (!codec->is_lead(static_cast<uint8_t>(b))) { ++b; continue; }
+      int e = b;
+      while (e + 1 < 256 && codec->is_lead(static_cast<uint8_t>(e + 1))) ++e;
+      info->LeadByte[r++] = static_cast<BYTE>(b);
+      info->LeadByte[r++] = static_cast<BYTE>(e);
+      b = e + 1;
+    }
   } else {
-    info->MaxCharSize = code_page == CP_UTF8 ? 4 : 1;
+    info->MaxCharSize = code_page == CP_UTF8 || code_page == 65000 ? 4 : 1;
   }
   return TRUE;
 }

@@ -1,4 +1,5 @@
-// Conversions between code pages and UTF-16: 1252, 932 and UTF-8.
+// Conversions between code pages and UTF-16: 1252 and UTF-8 by hand, UTF-7
+// and every other served code page through iconv (nls_codec.h).
 //
 // Invariants:
 // - Lengths follow Win32: a negative source length means NUL-terminated
@@ -6,20 +7,23 @@
 //   for the size needed; a destination too small fails with
 //   ERROR_INSUFFICIENT_BUFFER and 0.
 // - Without MB_ERR_INVALID_CHARS an invalid byte sequence becomes U+FFFD
-//   (UTF-8) or the code page's default character mapped to UTF-16 ('?' for
-//   932's lone lead bytes and undefined bytes; 1252's undefined bytes keep
-//   their C1 control value, as Windows does); with it the call fails with
-//   ERROR_NO_UNICODE_TRANSLATION.
+//   (UTF-8, UTF-7) or the code page's default character mapped to UTF-16
+//   (U+30FB for 932, '?' for the others; 1252's undefined bytes keep their
+//   C1 control value, as Windows does); with it the call fails with
+//   ERROR_NO_UNICODE_TRANSLATION. A lead byte is taken with its trail
+//   byte whatever the trail is, and a lead byte at the end stands alone,
+//   so no conversion reads past its input.
 // - A UTF-16 character without a mapping becomes the default character
 //   ('?' unless one is given) and sets *used_default.
-// - 932 goes through iconv's CP932 tables one character at a time.
+// - Double-byte code pages decode from tables built once from iconv.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "nls_codec.h"
 #include "nls_internal.h"
 #include "platform/win32.h"
 
@@ -40,53 +44,6 @@ int to_1252(uint32_t u) {
   }
   return -1;
 }
-
-// One iconv descriptor per direction, shared under a lock (iconv_t is not
-// safe for concurrent use).
-class Cp932 {
- public:
-  static Cp932& get() {
-    static Cp932 instance;
-    return instance;
-  }
-  // UTF-16 unit(s) of one 932 character of 1 or 2 bytes; false if undefined.
-  bool decode(const uint8_t* p, size_t n, std::vector<uint16_t>& out) {
-    std::lock_guard<std::mutex> lock(mu_);
-    if (to_u16_ == reinterpret_cast<iconv_t>(-1)) return false;
-    char in[2] = {static_cast<char>(p[0]), n > 1 ? static_cast<char>(p[1]) : '\0'};
-    char buf[8];
-    char* ip = in;
-    char* op = buf;
-    size_t il = n, ol = sizeof buf;
-    iconv(to_u16_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(to_u16_, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) return false;
-    for (char* q = buf; q + 1 < op; q += 2) {
-      out.push_back(static_cast<uint16_t>(static_cast<uint8_t>(q[0]) | static_cast<uint8_t>(q[1]) << 8));
-    }
-    return true;
-  }
-  // Bytes of one code point; false when 932 has no character for it.
-  bool encode(uint32_t cp, std::string& out) {
-    std::lock_guard<std::mutex> lock(mu_);
-    if (from_u32_ == reinterpret_cast<iconv_t>(-1)) return false;
-    char in[4];
-    std::memcpy(in, &cp, 4);  // UTF-32LE on this little-endian machine
-    char buf[8];
-    char* ip = in;
-    char* op = buf;
-    size_t il = 4, ol = sizeof buf;
-    iconv(from_u32_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(from_u32_, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) return false;
-    out.append(buf, static_cast<size_t>(op - buf));
-    return true;
-  }
-
- private:
-  Cp932() : to_u16_(iconv_open("UTF-16LE", "CP932")), from_u32_(iconv_open("CP932", "UTF-32LE")) {}
-  std::mutex mu_;
-  iconv_t to_u16_;
-  iconv_t from_u32_;
-};
 
 bool decode_utf8(const uint8_t* p, size_t n, size_t& i, uint32_t& cp) {
   const uint8_t c = p[i];
@@ -161,6 +118,16 @@ int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR src, int src_
   const auto* p = reinterpret_cast<const uint8_t*>(src);
   const bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
   std::vector<uint16_t> out;
+  if (code_page == 65000) {
+    out = platform::nls::utf7_decode(p, n);
+    if (strict && std::find(out.begin(), out.end(), 0xFFFD) != out.end()) {
+      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+      return 0;
+    }
+    return deliver(out, dst, dst_count);
+  }
+  platform::nls::Codec* codec =
+      code_page == 1252 || code_page == CP_UTF8 ? nullptr : platform::nls::Codec::get(code_page);
   out.reserve(n);
   for (size_t i = 0; i < n;) {
     if (code_page == 1252) {
@@ -172,13 +139,13 @@ int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR src, int src_
         cp = 0xFFFD;
       }
       push_utf16(out, cp);
-    } else {  // 932
-      const size_t len = (platform::nls::is_lead(932, p[i]) && i + 1 < n) ? 2 : 1;
-      if (!Cp932::get().decode(p + i, len, out)) {
+    } else {
+      size_t used = 1;
+      if (!codec->decode(p + i, n - i, &used, out)) {
         if (strict) { SetLastError(ERROR_NO_UNICODE_TRANSLATION); return 0; }
-        out.push_back(p[i] < 0x80 ? p[i] : u'\u30FB');  // the katakana middle dot, 932's default
+        out.push_back(codec->default_unicode());
       }
-      i += len;
+      i += used;
     }
   }
   return deliver(out, dst, dst_count);
@@ -203,6 +170,16 @@ int WINAPI WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR src, int src
   }
   const char fallback = default_char ? *default_char : '?';
   if (used_default) *used_default = FALSE;
+  if (code_page == 65000) {
+    if (default_char || used_default) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    const std::string text = platform::nls::utf7_encode(src, n);
+    return deliver(std::vector<char>(text.begin(), text.end()), dst, dst_count);
+  }
+  platform::nls::Codec* codec =
+      code_page == 1252 || code_page == CP_UTF8 ? nullptr : platform::nls::Codec::get(code_page);
   std::string out;
   out.reserve(n);
   for (size_t i = 0; i < n; ++i) {
@@ -222,7 +199,7 @@ int WINAPI WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR src, int src
       mapped = b >= 0;
       if (mapped) out.push_back(static_cast<char>(b));
     } else {
-      mapped = cp != 0xFFFD && Cp932::get().encode(cp, out);
+      mapped = cp != 0xFFFD && codec->encode(cp, out);
     }
     if (!mapped) {
       out.push_back(fallback);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/clock.h"
 #include "platform/win32.h"
 
 namespace {
@@ -20,7 +21,8 @@ void WINAPI ExitProcess(UINT code) {
 DWORD WINAPI GetTickCount() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<DWORD>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+  return static_cast<DWORD>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u) +
+         platform::clock_offset();
 }
 
 DWORD WINAPI GetLastError() { return t_last_error; }

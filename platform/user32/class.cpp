@@ -1,12 +1,15 @@
 // Window classes: registration, look-up and unregistration.
 //
 // Invariants: see platform/winuser_class.h. The registry holds a copy of
-// each class (its name and menu name owned as strings) under one lock.
+// each class (its name and menu name owned as strings) under one lock. The
+// system classes (BUTTON, ...) are entered the first time any class is
+// looked up or registered, so a program cannot take their names.
 #include <cctype>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "builtin.h"
 #include "platform/win32.h"
 
 namespace {
@@ -24,51 +27,77 @@ struct NoCase {
 };
 
 struct StoredClass {
-  WNDCLASSA wc;
+  WNDCLASSEXA wc;
   std::string name;
   std::string menu_name;
   bool menu_is_int;
   ATOM atom;
 };
 
-std::mutex g_lock;
+std::recursive_mutex g_lock;
 std::map<std::string, StoredClass, NoCase>& registry() {
   static std::map<std::string, StoredClass, NoCase> r;
   return r;
 }
 ATOM g_next_atom = 0xC000;
 
-}  // namespace
-
-extern "C" ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
-  if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !wc->lpszClassName[0] ||
-      wc->cbClsExtra < 0 || wc->cbWndExtra < 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  std::lock_guard<std::mutex> g(g_lock);
-  std::string name = wc->lpszClassName;
+ATOM enter_class(const WNDCLASSEXA& wc) {
+  std::string name = wc.lpszClassName;
   if (registry().count(name)) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
   }
-  StoredClass s{*wc, name, "", false, g_next_atom++};
-  if (wc->lpszMenuName) {
-    s.menu_is_int = IS_INTRESOURCE(wc->lpszMenuName);
-    if (!s.menu_is_int) s.menu_name = wc->lpszMenuName;
+  StoredClass s{wc, name, "", false, g_next_atom++};
+  if (wc.lpszMenuName) {
+    s.menu_is_int = IS_INTRESOURCE(wc.lpszMenuName);
+    if (!s.menu_is_int) s.menu_name = wc.lpszMenuName;
   }
   auto it = registry().emplace(name, std::move(s)).first;
   it->second.wc.lpszClassName = it->second.name.c_str();
-  if (wc->lpszMenuName && !it->second.menu_is_int) it->second.wc.lpszMenuName = it->second.menu_name.c_str();
+  if (wc.lpszMenuName && !it->second.menu_is_int) it->second.wc.lpszMenuName = it->second.menu_name.c_str();
   return it->second.atom;
 }
 
+// Enters the system classes once (g_lock held).
+void ensure_system_classes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (const WNDCLASSEXA& wc : zq::user::system_classes()) enter_class(wc);
+}
+
+bool valid_name(LPCSTR name) { return name && !IS_INTRESOURCE(name) && name[0]; }
+
+}  // namespace
+
+extern "C" ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
+  if (!wc || wc->cbSize != sizeof(WNDCLASSEXA) || !valid_name(wc->lpszClassName) || wc->cbClsExtra < 0 ||
+      wc->cbWndExtra < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  ensure_system_classes();
+  return enter_class(*wc);
+}
+
+extern "C" ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
+  if (!wc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  WNDCLASSEXA ex{sizeof(WNDCLASSEXA), wc->style, wc->lpfnWndProc, wc->cbClsExtra, wc->cbWndExtra, wc->hInstance,
+                 wc->hIcon, wc->hCursor, wc->hbrBackground, wc->lpszMenuName, wc->lpszClassName, nullptr};
+  return RegisterClassExA(&ex);
+}
+
 extern "C" BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE) {
-  if (!name || IS_INTRESOURCE(name)) {
+  if (!valid_name(name)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::lock_guard<std::mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  ensure_system_classes();
   if (registry().erase(name) == 0) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
@@ -76,17 +105,30 @@ extern "C" BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE) {
   return TRUE;
 }
 
-extern "C" BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR name, LPWNDCLASSA out) {
-  if (!name || IS_INTRESOURCE(name) || !out) {
+extern "C" BOOL WINAPI GetClassInfoExA(HINSTANCE, LPCSTR name, LPWNDCLASSEXA out) {
+  if (!valid_name(name) || !out) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::lock_guard<std::mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  ensure_system_classes();
   auto it = registry().find(name);
   if (it == registry().end()) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
   *out = it->second.wc;
+  return TRUE;
+}
+
+extern "C" BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR name, LPWNDCLASSA out) {
+  WNDCLASSEXA ex;
+  if (!out) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!GetClassInfoExA(instance, name, &ex)) return FALSE;
+  *out = WNDCLASSA{ex.style,   ex.lpfnWndProc,   ex.cbClsExtra,    ex.cbWndExtra,   ex.hInstance,
+                   ex.hIcon,   ex.hCursor,       ex.hbrBackground, ex.lpszMenuName, ex.lpszClassName};
   return TRUE;
 }

@@ -9,6 +9,7 @@ static zq_word strange_entry[] = { 7, 0 };
 zq_word project_classes[] = { ZQ_LIST(ZQ_W(strange_entry)), ZQ_LIST() };
 
 int zq_main(void) {
+    Win32InstallPlugins(0);
     RuntimeInit(project_classes);
     RuntimeMsgBox(ZQ_STR(never));
     return 0;

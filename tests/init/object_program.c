@@ -79,6 +79,7 @@ zq_word project_classes[] = {
     ZQ_LIST(ZQ_W(make_person), ZQ_W(movie)) };
 
 int zq_main(void) {
+    Win32InstallPlugins(0);
     RuntimeInit(project_classes);
     return 0;
 }

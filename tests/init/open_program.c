@@ -24,6 +24,7 @@ ZQ_OBJ_SETTINGS(settings, 0, 0, 0, "Greeter");
 zq_word project_classes[] = { ZQ_LIST(ZQ_W(app_entry), ZQ_W(my_app)), ZQ_LIST(ZQ_W(&settings)) };
 
 int zq_main(void) {
+    Win32InstallPlugins(0);
     RuntimeInit(project_classes);
     return 0;
 }

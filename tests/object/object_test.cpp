@@ -3,6 +3,8 @@
 // by name and key, class linking, and the field setters.
 #include <gtest/gtest.h>
 
+#include "base/abi/unwind.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -26,6 +28,19 @@
 
 using namespace zq;
 using namespace zq::testing;
+
+namespace {
+// The class of the exception a call raises (null when it returns).
+template <typename F>
+ClassRecord* raised_class(F f) {
+  try {
+    f();
+  } catch (const zq::abi::LanguageUnwind& u) {
+    return ObjectHandle::take(u.exception)->cls;
+  }
+  return nullptr;
+}
+}  // namespace
 
 namespace {
 std::vector<std::string> g_trace;
@@ -147,11 +162,11 @@ TEST_F(ProgramClassesTest, MembershipAndCastsAcrossChainsAndInterfaces) {
   entry::RuntimeCheckCast(d.get(), 0);  // implements the interface
   entry::RuntimeCheckCast(d.get(), 1);
   entry::RuntimeCheckCast(nullptr, 3);
-  EXPECT_EXIT(entry::RuntimeCheckCast(d.get(), 3), ::testing::ExitedWithCode(kExitFatal),
-              "An exception of class IllegalCastException was not handled");
-  EXPECT_EXIT(entry::RuntimeCheckCast(d.get(), 5), ::testing::ExitedWithCode(kExitFatal), "IllegalCastException");
-  EXPECT_EXIT(entry::RuntimeNilObject(), ::testing::ExitedWithCode(kExitFatal),
-              "ZQ App: An exception of class NilObjectException was not handled.\\\\rThe application must shut down.");
+  EXPECT_EQ(raised_class([&] { entry::RuntimeCheckCast(d.get(), 3); }),
+            builtin_class(BuiltinClass::IllegalCastException));
+  EXPECT_EQ(raised_class([&] { entry::RuntimeCheckCast(d.get(), 5); }),
+            builtin_class(BuiltinClass::IllegalCastException));
+  EXPECT_EQ(raised_class([] { entry::RuntimeNilObject(); }), builtin_class(BuiltinClass::NilObjectException));
 }
 
 TEST_F(ProgramClassesTest, MethodAndInterfaceTables) {
@@ -406,9 +421,8 @@ TEST(NilObjects, FieldAccessAndMethodTablesRaiseInsteadOfTouchingMemory) {
       {"stringInvalidateSetter", [] { entry::stringInvalidateSetter(nullptr, 24, nullptr); }},
       {"FindVTableCode", [] { entry::FindVTableCode(nullptr, 0); }},
   };
-  for (const Case& c : cases) {
-    EXPECT_EXIT(c.call(), ::testing::ExitedWithCode(kExitFatal), "NilObjectException") << c.label;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(raised_class(c.call), builtin_class(BuiltinClass::NilObjectException)) << c.label;
   ClassRecord* no_table = make_class("NoTable");
   ObjectHandle o = ObjectHandle::take(create_instance(no_table));
   EXPECT_EQ(entry::FindVTableCode(o.get(), 0), nullptr);

@@ -116,11 +116,20 @@ TEST(NumberFormat, ExponentPatternsPrintTheRightNumber) {
   for (const auto& c : cases) EXPECT_EQ(format(c.x, c.pattern), c.want) << c.x << " " << c.pattern;
 }
 
+// A non-finite value chooses its section like any value and keeps the
+// section's literals and signs; only its digits are "inf" or "nan".
 TEST(NumberFormat, NonFiniteValuesAndLongPatterns) {
-  EXPECT_EQ(format(kInf, "#,##0.00"), "inf");
-  EXPECT_EQ(format(-kInf, "0"), "-inf");
-  EXPECT_EQ(format(kNaN, "0.0"), "nan");
-  EXPECT_EQ(format(1e308, "0%"), "inf");
+  struct Case { double x; const char* pattern; const char* want; };
+  const Case cases[] = {
+      {kNaN, "0;(0);\\z", "z"},       {-kNaN, "0;(0);\\z", "z"},
+      {kInf, "+\\x", "+x"},           {-kInf, "0;(0)", "(inf)"},
+      {-kInf, "-0", "-inf"},           {-kInf, "0", "inf"},
+      {kInf, "#,##0.00", "inf.00"},    {kNaN, "0.0", "nan.0"},
+      {kNaN, "+0", "nan"},             {1e308, "0%", "inf%"},
+      {kInf, "0.00E+00", "inf.00+00"},   {-kInf, "Scientific", "-inf.000000"},
+      {kInf, "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format(c.x, c.pattern), c.want) << c.x << " " << c.pattern;
   const std::string places(400, '0');
   const std::string text = format(1.0 / 3, "0." + places);
   ASSERT_EQ(text.size(), 402u);

@@ -19,4 +19,12 @@ struct MessageBoxRecord {
 const std::vector<MessageBoxRecord>& message_boxes();
 void clear_message_boxes();
 
+// The button (IDOK, IDYES, ...) the next message box answers with instead
+// of its default; 0 goes back to the default.
+void answer_next_message_box(int id);
+
+// Moves the clock forward (GetTickCount, timers) and wakes every thread
+// waiting for its messages, so due timers fire at once.
+void advance_clock(unsigned ms);
+
 }  // namespace platform::headless

@@ -9,6 +9,8 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
+#include <shellapi.h>
+#include <shlobj.h>
 #else
 #include "platform/win32_types.h"
 #include "platform/kernel32.h"
@@ -17,4 +19,5 @@
 #include "platform/winnls.h"
 #include "platform/winuser_class.h"
 #include "platform/ole32.h"
+#include "platform/shell32.h"
 #endif

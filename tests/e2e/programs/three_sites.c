@@ -6,7 +6,11 @@ ZQ_LITERAL(one, "one");
 ZQ_LITERAL(two, "two");
 ZQ_LITERAL(three, "three");
 
+static zq_word no_entries[] = { ZQ_LIST(), ZQ_LIST() };
+
 int zq_main(void) {
+    Win32InstallPlugins(0);
+    RuntimeInit(no_entries);
     RuntimeMsgBox(ZQ_STR(one));
     RuntimeMsgBox(ZQ_STR(two));
     RuntimeMsgBox(ZQ_STR(three));

@@ -1,0 +1,318 @@
+#include "db/database_file.h"
+
+#include <algorithm>
+
+#include "db/record.h"
+#include "db/table_cursor.h"
+
+namespace zq::db {
+namespace {
+
+constexpr char kJournalMagic[4] = {'Z', 'Q', 'J', '1'};
+
+uint32_t checksum(const uint8_t* p, size_t n) {
+  uint32_t h = 2166136261u;
+  for (size_t k = 0; k < n; ++k) h = (h ^ p[k]) * 16777619u;
+  return h;
+}
+
+uint32_t page_offset(uint32_t n) { return kHeaderSize + n * kPageSize; }
+
+}  // namespace
+
+std::unique_ptr<DatabaseFile> DatabaseFile::create(FileLayer& files, const std::string& path) {
+  std::unique_ptr<DatabaseFile> db(new DatabaseFile(files, path));
+  db->file_ = files.create(path);
+  if (!db->file_ || !db->file_->lock_exclusive()) return nullptr;
+  if (files.exists(db->journal_path())) files.remove(db->journal_path());
+  uint8_t h[kHeaderSize] = {};
+  put32(h, kMagic);
+  put32(h + 4, kVersion);
+  if (!db->file_->write_at(0, h, kHeaderSize)) return nullptr;
+  std::memcpy(db->disk_header_, h, kHeaderSize);
+  db->txn_ = 1;
+  db->next_id_ = 1;
+  db->catalog_.root = 0;
+  Page* p = db->new_page(kCatalogLeaf, false, 0);
+  if (!p) return nullptr;
+  return db;
+}
+
+std::unique_ptr<DatabaseFile> DatabaseFile::open(FileLayer& files, const std::string& path, OpenError* why) {
+  OpenError dummy;
+  OpenError& err = why ? *why : dummy;
+  err = OpenError::none;
+  std::unique_ptr<DatabaseFile> db(new DatabaseFile(files, path));
+  db->file_ = files.open(path);
+  if (!db->file_) { err = OpenError::cannot_open; return nullptr; }
+  if (!db->file_->lock_exclusive()) { err = OpenError::locked; db->closed_ = true; return nullptr; }
+  if (files.exists(db->journal_path()) && !db->recover()) {
+    err = OpenError::recovery_failed;
+    db->closed_ = true;
+    return nullptr;
+  }
+  uint8_t h[kHeaderSize];
+  if (db->file_->read_at(0, h, kHeaderSize) != kHeaderSize || get32(h) != kMagic || get32(h + 4) != kVersion) {
+    err = OpenError::not_a_database;
+    db->closed_ = true;
+    return nullptr;
+  }
+  if (get32(h + 12) != 0) { err = OpenError::in_progress; db->closed_ = true; return nullptr; }
+  long size = db->file_->size();
+  if (size < static_cast<long>(kHeaderSize)) { err = OpenError::not_a_database; db->closed_ = true; return nullptr; }
+  std::memcpy(db->disk_header_, h, kHeaderSize);
+  db->page_count_ = std::min<uint32_t>(static_cast<uint32_t>((size - kHeaderSize) / kPageSize), kMaxPages);
+  db->txn_ = get32(h + 8) + 1;
+  db->next_id_ = get32(h + 16);
+  db->catalog_.root = get32(h + 20);
+  return db;
+}
+
+DatabaseFile::~DatabaseFile() { close(); }
+
+bool DatabaseFile::recover() {
+  auto j = files_.open(journal_path());
+  if (!j) return false;
+  long size = j->size();
+  std::vector<uint8_t> b(size > 0 ? static_cast<size_t>(size) : 0);
+  if (size > 0 && j->read_at(0, b.data(), static_cast<uint32_t>(size)) != size) return false;
+  j.reset();
+  const size_t fixed = 4 + 4 + kHeaderSize + 4;
+  bool complete = b.size() >= fixed + 4 && std::memcmp(b.data(), kJournalMagic, 4) == 0;
+  uint32_t count = complete ? get32(b.data() + 8 + kHeaderSize) : 0;
+  if (complete) complete = count <= kMaxPages && b.size() == fixed + size_t{count} * (4 + kPageSize) + 4 &&
+                           checksum(b.data(), b.size() - 4) == get32(b.data() + b.size() - 4);
+  // An incomplete journal was never synced whole, so the file was not touched yet.
+  if (complete) {
+    uint32_t pages = get32(b.data() + 4);
+    const uint8_t* p = b.data() + fixed;
+    for (uint32_t k = 0; k < count; ++k, p += 4 + kPageSize)
+      if (!file_->write_at(page_offset(get32(p)), p + 4, kPageSize)) return false;
+    if (!file_->write_at(0, b.data() + 8, kHeaderSize)) return false;
+    if (pages <= kMaxPages && !file_->set_size(page_offset(pages))) return false;
+    if (!file_->sync()) return false;
+  }
+  return files_.remove(journal_path());
+}
+
+Page* DatabaseFile::page(uint32_t n) {
+  if (broken_ || n >= page_count_) return nullptr;
+  if (n < cache_.size() && cache_[n]) return cache_[n].get();
+  auto p = std::make_unique<Page>();
+  p->number = n;
+  if (file_->read_at(page_offset(n), p->data, kPageSize) != kPageSize) return nullptr;
+  uint32_t kind = p->kind();
+  if ((kind != kCatalogLeaf && kind != kTableLeaf && kind != kInterior) || p->used() > kRecordArea) return nullptr;
+  if (kind == kTableLeaf) {
+    // Rows deleted by committed transactions leave the page as it is read.
+    uint32_t stamp = txn_ & 0xFFFFFF, used = p->used(), off = 0;
+    uint8_t* a = p->area();
+    while (off < used) {
+      RecordView r(a + off, used - off);
+      if (!r.valid()) break;
+      if (r.status() == kDeleted && r.stamp() != stamp) {
+        std::memmove(a + off, a + off + r.length(), used - off - r.length());
+        used -= r.length();
+        std::memset(a + used, 0, r.length());
+      } else {
+        off += r.length();
+      }
+    }
+    p->set_used(used);
+  }
+  if (cache_.size() <= n) cache_.resize(n + 1);
+  cache_[n] = std::move(p);
+  return cache_[n].get();
+}
+
+Page* DatabaseFile::new_page(uint32_t kind, bool own_number, uint32_t offset4) {
+  if (broken_ || page_count_ >= kMaxPages) return nullptr;
+  begin();
+  uint32_t n = page_count_;
+  auto p = std::make_unique<Page>();
+  p->number = n;
+  std::memset(p->data, 0, kPageSize);
+  put32(p->data, kind);
+  put32(p->data + 4, own_number ? n : offset4);
+  ++page_count_;
+  if (cache_.size() <= n) cache_.resize(n + 1);
+  cache_[n] = std::move(p);
+  Page* page = cache_[n].get();
+  if (!change(page)) { cache_[n].reset(); --page_count_; return nullptr; }
+  return page;
+}
+
+bool DatabaseFile::change(Page* p) {
+  if (broken_) return false;
+  if (p->dirty) return true;
+  begin();
+  if (p->number < begin_page_count_) {
+    p->before = std::make_unique<uint8_t[]>(kPageSize);
+    std::memcpy(p->before.get(), p->data, kPageSize);
+  }
+  p->dirty = true;
+  if (get32(p->data + 8) != txn_) {
+    put32(p->data + 8, txn_);
+    put32(p->data + 12, chain_head_);
+    chain_head_ = p->number;
+  }
+  return true;
+}
+
+void DatabaseFile::begin() {
+  if (txn_open_) return;
+  txn_open_ = true;
+  begin_page_count_ = page_count_;
+  begin_catalog_root_ = catalog_.root;
+  chain_head_ = 0xFFFFFFFF;
+}
+
+bool DatabaseFile::write_header(bool in_progress) {
+  uint8_t h[kHeaderSize] = {};
+  put32(h, kMagic);
+  put32(h + 4, kVersion);
+  put32(h + 8, txn_);
+  put32(h + 12, in_progress ? 1 : 0);
+  put32(h + 16, next_id_);
+  put32(h + 20, catalog_.root);
+  if (!file_->write_at(0, h, kHeaderSize)) return false;
+  if (!in_progress) std::memcpy(disk_header_, h, kHeaderSize);
+  return true;
+}
+
+bool DatabaseFile::write_journal() {
+  std::vector<uint8_t> b(4 + 4 + kHeaderSize + 4);
+  std::memcpy(b.data(), kJournalMagic, 4);
+  put32(b.data() + 4, begin_page_count_);
+  std::memcpy(b.data() + 8, disk_header_, kHeaderSize);
+  uint32_t count = 0;
+  for (auto& p : cache_) {
+    if (!p || !p->dirty || !p->before) continue;
+    size_t at = b.size();
+    b.resize(at + 4 + kPageSize);
+    put32(b.data() + at, p->number);
+    std::memcpy(b.data() + at + 4, p->before.get(), kPageSize);
+    ++count;
+  }
+  put32(b.data() + 8 + kHeaderSize, count);
+  uint8_t sum[4];
+  put32(sum, checksum(b.data(), b.size()));
+  b.insert(b.end(), sum, sum + 4);
+  auto j = files_.create(journal_path());
+  return j && j->write_at(0, b.data(), static_cast<uint32_t>(b.size())) && j->sync();
+}
+
+bool DatabaseFile::commit() {
+  if (broken_) return false;
+  // Rows that cursors hold back until their scan ends join this transaction.
+  for (size_t k = 0; k < cursors_.size(); ++k) cursors_[k]->apply_deferred();
+  if (!txn_open_) return true;
+  bool journal_written = false;
+  bool ok = write_journal();
+  journal_written = ok;
+  if (ok) ok = write_header(true);
+  for (auto& p : cache_) {
+    if (!ok) break;
+    if (p && p->dirty) ok = file_->write_at(page_offset(p->number), p->data, kPageSize);
+  }
+  if (ok) ok = write_header(false) && file_->sync();
+  if (ok) ok = files_.remove(journal_path());
+  if (!ok) {
+    // The transaction does not survive a failed commit.
+    if (journal_written) {
+      if (!write_back_before_images()) { broken_ = true; return false; }
+    } else {
+      files_.remove(journal_path());
+    }
+    restore_memory();
+    return false;
+  }
+  for (auto& p : cache_) {
+    if (!p) continue;
+    p->dirty = false;
+    p->before.reset();
+  }
+  ++txn_;
+  txn_open_ = false;
+  chain_head_ = 0xFFFFFFFF;
+  return true;
+}
+
+bool DatabaseFile::write_back_before_images() {
+  for (auto& p : cache_)
+    if (p && p->dirty && p->before && !file_->write_at(page_offset(p->number), p->before.get(), kPageSize)) return false;
+  if (!file_->write_at(0, disk_header_, kHeaderSize)) return false;
+  if (!file_->set_size(page_offset(begin_page_count_)) || !file_->sync()) return false;
+  return files_.remove(journal_path());
+}
+
+void DatabaseFile::restore_memory() {
+  for (auto& p : cache_) {
+    if (!p || !p->dirty) continue;
+    if (p->before) std::memcpy(p->data, p->before.get(), kPageSize);
+    p->dirty = false;
+    p->before.reset();
+  }
+  for (uint32_t n = begin_page_count_; n < cache_.size(); ++n) cache_[n].reset();
+  if (cache_.size() > begin_page_count_) cache_.resize(begin_page_count_);
+  page_count_ = begin_page_count_;
+  catalog_.root = begin_catalog_root_;
+  ++txn_;
+  txn_open_ = false;
+  chain_head_ = 0xFFFFFFFF;
+  for (size_t k = 0; k < cursors_.size(); ++k) cursors_[k]->discard_deferred();
+  reload_roots();
+  layout_changed();
+}
+
+void DatabaseFile::reload_roots() {
+  for (auto& t : tables_) t->gone = true;
+  TableCursor c(*this, &catalog_, {});
+  while (c.fetch()) {
+    RecordView r = c.current();
+    if (StoredTable* t = remembered(get32(r.data() + 6))) {
+      t->root = get32(r.data() + 10);
+      t->gone = false;
+    }
+  }
+}
+
+bool DatabaseFile::rollback() {
+  if (broken_) return false;
+  for (size_t k = 0; k < cursors_.size(); ++k) cursors_[k]->discard_deferred();
+  if (!txn_open_) return true;
+  restore_memory();
+  return true;
+}
+
+bool DatabaseFile::close() {
+  if (closed_) return true;
+  bool ok = !broken_ && commit();
+  if (ok && get32(disk_header_ + 16) != next_id_) ok = write_header(false) && file_->sync();
+  closed_ = true;
+  cache_.clear();
+  file_.reset();
+  return ok;
+}
+
+void DatabaseFile::set_root(StoredTable* t, uint32_t root) { t->root = root; }
+
+StoredTable* DatabaseFile::remember(const std::string& name, uint32_t catalog_id, uint32_t root) {
+  if (StoredTable* t = remembered(catalog_id)) return t;
+  tables_.push_back(std::make_unique<StoredTable>());
+  StoredTable* t = tables_.back().get();
+  t->name = name;
+  t->catalog_id = catalog_id;
+  t->root = root;
+  return t;
+}
+
+StoredTable* DatabaseFile::remembered(uint32_t catalog_id) {
+  for (auto& t : tables_)
+    if (t->catalog_id == catalog_id) return t.get();
+  return nullptr;
+}
+
+void DatabaseFile::detach(TableCursor* c) { cursors_.erase(std::remove(cursors_.begin(), cursors_.end(), c), cursors_.end()); }
+
+}  // namespace zq::db

@@ -1,0 +1,120 @@
+// The database file: header, page cache and write transactions.
+//
+// Invariants:
+// - No byte of the database file is written before commit. A transaction's
+//   changes live in cached pages; each page that existed when the transaction
+//   began keeps its bytes from before the first change.
+// - Commit writes a side journal (the file's header and the earlier bytes of
+//   every changed page, with a checksum) and makes it durable before the first
+//   write to the database file; the file is made durable before the journal is
+//   removed. A journal found at open is rolled back into the file, so a crash at
+//   any point leaves exactly the last committed state.
+// - A failed commit rolls the transaction back; when even that cannot be
+//   written the object refuses all further work and the journal stays for the
+//   next open.
+// - The file is held under an exclusive lock while open; a second open fails.
+// - Every page handed out has a known kind and a used count within the record
+//   area; page numbers at or past the page count are refused.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/file_layer.h"
+#include "db/format.h"
+
+namespace zq::db {
+
+struct Page {
+  uint32_t number = 0;
+  bool dirty = false;
+  std::unique_ptr<uint8_t[]> before;  // the bytes before this transaction's first change
+  uint8_t data[kPageSize];
+
+  uint32_t kind() const { return get32(data); }
+  uint16_t used() const { return get16(data + 16); }
+  void set_used(uint32_t n) { put16(data + 16, static_cast<uint16_t>(n)); }
+  uint8_t* area() { return data + kPageHeader; }
+  bool leaf() const { return kind() != kInterior; }
+};
+
+// A stored table: its catalog id and current root page. The catalog tree
+// itself has catalog id 0 and its root in the file header.
+struct StoredTable {
+  std::string name;
+  uint32_t catalog_id = 0;
+  uint32_t root = 0;
+  bool gone = false;
+};
+
+class TableCursor;
+
+enum class OpenError { none, cannot_open, locked, not_a_database, in_progress, recovery_failed };
+
+class DatabaseFile {
+ public:
+  static std::unique_ptr<DatabaseFile> create(FileLayer& files, const std::string& path);
+  static std::unique_ptr<DatabaseFile> open(FileLayer& files, const std::string& path, OpenError* why = nullptr);
+  ~DatabaseFile();  // closes
+
+  Page* page(uint32_t n);
+  Page* new_page(uint32_t kind, bool own_number, uint32_t offset4 = 0);
+  bool change(Page* p);  // marks the page changed, beginning a transaction if needed
+  uint32_t next_id() { return next_id_++; }
+  uint32_t peek_next_id() const { return next_id_; }
+  uint32_t txn() const { return txn_; }
+  uint32_t page_count() const { return page_count_; }
+  bool in_transaction() const { return txn_open_; }
+  bool broken() const { return broken_; }
+
+  bool commit();
+  bool rollback();
+  bool close();
+
+  StoredTable* catalog() { return &catalog_; }
+  void set_root(StoredTable* t, uint32_t root);  // catalog root: header field
+  StoredTable* remember(const std::string& name, uint32_t catalog_id, uint32_t root);
+  StoredTable* remembered(uint32_t catalog_id);
+
+  // Raised whenever records may have moved inside pages; open cursors compare
+  // it with the value they last saw and find their record again.
+  uint64_t layout_version() const { return layout_version_; }
+  void layout_changed() { ++layout_version_; }
+
+  void attach(TableCursor* c) { cursors_.push_back(c); }
+  void detach(TableCursor* c);
+
+ private:
+  DatabaseFile(FileLayer& files, std::string path) : files_(files), path_(std::move(path)) {}
+  void begin();
+  bool write_header(bool in_progress);
+  bool write_journal();
+  bool recover();  // rolls a journal found at open back into the file
+  void restore_memory();
+  bool write_back_before_images();
+  void reload_roots();
+  std::string journal_path() const { return path_ + "-journal"; }
+
+  FileLayer& files_;
+  std::string path_;
+  std::unique_ptr<FileHandle> file_;
+  std::vector<std::unique_ptr<Page>> cache_;
+  uint32_t page_count_ = 0;
+  uint32_t txn_ = 1;
+  uint32_t next_id_ = 1;
+  StoredTable catalog_;
+  uint32_t chain_head_ = 0xFFFFFFFF;
+  bool txn_open_ = false;
+  bool broken_ = false;
+  bool closed_ = false;
+  // The state at the beginning of the open transaction.
+  uint32_t begin_page_count_ = 0;
+  uint32_t begin_catalog_root_ = 0;
+  uint8_t disk_header_[kHeaderSize] = {};
+  uint64_t layout_version_ = 0;
+  std::vector<std::unique_ptr<StoredTable>> tables_;
+  std::vector<TableCursor*> cursors_;
+};
+
+}  // namespace zq::db

@@ -1,0 +1,76 @@
+// The engine interface: what the SQL layer and the database classes ask of a
+// database engine (the engine and cursor definitions), as C++ classes.
+//
+// Invariants:
+// - Engines never see SQL text: they receive table names, column definitions,
+//   value texts and WHERE trees.
+// - A cursor starts before its first row; next() moves to a row and reports
+//   whether one is current. Column values are native (see Value).
+// - Engine errors are kept as a code and a message until the next operation
+//   that clears them.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/record.h"
+
+namespace zq::db {
+
+struct ColumnDef {
+  std::string name;
+  uint8_t type = 0;
+  bool allow_null = true;
+};
+
+enum : uint8_t {
+  kOpEq = 0, kOpLt = 1, kOpGt = 2, kOpLe = 3, kOpGe = 4, kOpNe = 5,
+  kOpLike = 6, kOpNotLike = 7, kOpIsNull = 8, kOpIsNotNull = 9,
+  kOpAnd = 64, kOpOr = 65,
+};
+
+struct WhereNode {
+  std::unique_ptr<WhereNode> left, right;
+  uint8_t op = 0;
+  std::string qualifier, column, operand, operand_qualifier;
+  bool operand_is_column = false;
+  // Resolution by the SQL layer: which FROM table and column each side names.
+  int table = -1, col = -1, operand_table = -1, operand_col = -1;
+
+  std::unique_ptr<WhereNode> clone() const;
+  bool connective() const { return op == kOpAnd || op == kOpOr; }
+};
+
+class Cursor {
+ public:
+  virtual ~Cursor() = default;
+  virtual int column_count() = 0;
+  virtual std::string column_name(int col) = 0;
+  virtual bool column_value(int col, Value& out) = 0;  // out.type kNull for NULL
+  virtual bool next() = 0;
+  virtual bool delete_row() { return false; }
+  virtual bool update_key(int col, std::string& table_column, std::string& condition) { return false; }
+  virtual bool update_row(const std::vector<std::pair<int, std::string>>& edits) { return false; }
+};
+
+class Engine {
+ public:
+  virtual ~Engine() = default;
+  virtual std::unique_ptr<Cursor> table_schema() = 0;
+  virtual std::unique_ptr<Cursor> field_schema(const std::string& table) = 0;
+  virtual void create_table(const std::string& name, const std::vector<ColumnDef>& columns,
+                            const std::vector<uint8_t>& key) = 0;
+  virtual void insert_row(const std::string& table, const std::vector<std::pair<std::string, std::string>>& values) = 0;
+  virtual std::unique_ptr<Cursor> open_cursor(const std::string& table, const std::vector<std::string>& select,
+                                              const WhereNode* where) = 0;
+  virtual void add_column(const std::string& table, const ColumnDef& column) = 0;
+  virtual bool commit() = 0;
+  virtual bool rollback() = 0;
+  virtual int error_code() const = 0;
+  virtual std::string error_message() const = 0;
+  virtual void clear_error() = 0;
+};
+
+}  // namespace zq::db

@@ -1,0 +1,84 @@
+// The file layer on the platform's handle-based file calls.
+#include "db/file_layer.h"
+
+#include <cstdio>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "platform/kernel32.h"
+#include "platform/win32.h"
+#endif
+
+namespace zq::db {
+namespace {
+
+#ifdef _WIN32
+BOOL flush_handle(HFILE f) { return FlushFileBuffers(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(f))); }
+BOOL lock_handle(HFILE f) {
+  OVERLAPPED o{};
+  return LockFileEx(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(f)), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
+                    0, 0xFFFFFFFF, 0xFFFFFFFF, &o);
+}
+BOOL size_handle(HFILE f, LONG n) {
+  if (_llseek(f, n, 0) != n) return FALSE;
+  return SetEndOfFile(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(f)));
+}
+#else
+BOOL flush_handle(HFILE f) { return _lflush(f); }
+BOOL lock_handle(HFILE f) { return _llockex(f); }
+BOOL size_handle(HFILE f, LONG n) { return _lsetsize(f, n); }
+#endif
+
+class PlatformHandle final : public FileHandle {
+ public:
+  explicit PlatformHandle(HFILE f) : f_(f) {}
+  ~PlatformHandle() override { _lclose(f_); }
+  long read_at(uint32_t offset, void* buffer, uint32_t n) override {
+    if (offset > 0x7FFFFFFFu || _llseek(f_, static_cast<LONG>(offset), 0) != static_cast<LONG>(offset)) return -1;
+    UINT got = _lread(f_, buffer, n);
+    if (got == static_cast<UINT>(HFILE_ERROR)) return -1;
+    return static_cast<long>(got);
+  }
+  bool write_at(uint32_t offset, const void* buffer, uint32_t n) override {
+    if (offset > 0x7FFFFFFFu || _llseek(f_, static_cast<LONG>(offset), 0) != static_cast<LONG>(offset)) return false;
+    return _lwrite(f_, static_cast<LPCSTR>(buffer), n) == n;
+  }
+  long size() override { return _llseek(f_, 0, 2); }
+  bool set_size(uint32_t n) override { return n <= 0x7FFFFFFFu && size_handle(f_, static_cast<LONG>(n)); }
+  bool sync() override { return flush_handle(f_); }
+  bool lock_exclusive() override { return lock_handle(f_); }
+
+ private:
+  HFILE f_;
+};
+
+class PlatformLayer final : public FileLayer {
+ public:
+  std::unique_ptr<FileHandle> open(const std::string& path) override {
+    HFILE f = _lopen(path.c_str(), OF_READWRITE);
+    if (f == HFILE_ERROR) return nullptr;
+    return std::make_unique<PlatformHandle>(f);
+  }
+  std::unique_ptr<FileHandle> create(const std::string& path) override {
+    HFILE f = _lcreat(path.c_str(), 0);
+    if (f == HFILE_ERROR) return nullptr;
+    return std::make_unique<PlatformHandle>(f);
+  }
+  bool exists(const std::string& path) override {
+    HFILE f = _lopen(path.c_str(), OF_READ);
+    if (f == HFILE_ERROR) return false;
+    _lclose(f);
+    return true;
+  }
+  bool remove(const std::string& path) override { return std::remove(path.c_str()) == 0; }
+};
+
+}  // namespace
+
+FileLayer& platform_files() {
+  static PlatformLayer layer;
+  return layer;
+}
+
+}  // namespace zq::db

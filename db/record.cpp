@@ -1,0 +1,166 @@
+#include "db/record.h"
+
+#include <algorithm>
+
+namespace zq::db {
+
+RecordView::RecordView(const uint8_t* p, uint32_t avail) : p_(p) {
+  if (avail < 6) return;
+  len_ = get16(p);
+  valid_ = len_ >= 6 && len_ <= avail;
+}
+
+bool RecordView::row_valid() const {
+  if (!valid_ || len_ < 10) return false;
+  return each_field([](uint8_t, const FieldRef&) { return true; });
+}
+
+FieldRef RecordView::field(uint8_t column) const {
+  FieldRef found;
+  if (len_ < 10) return found;
+  each_field([&](uint8_t col, const FieldRef& f) {
+    if (col != column) return true;
+    found = f;
+    return false;
+  });
+  return found;
+}
+
+namespace {
+float get_float(const uint8_t* p) { uint32_t u = get32(p); float f; std::memcpy(&f, &u, 4); return f; }
+double get_double(const uint8_t* p) {
+  uint64_t u = static_cast<uint64_t>(get32(p)) << 32 | get32(p + 4);
+  double d; std::memcpy(&d, &u, 8); return d;
+}
+}  // namespace
+
+Value decode(const FieldRef& f) {
+  Value v;
+  v.type = f.type;
+  switch (f.type) {
+    case kSmallint: v.i = static_cast<int16_t>(get16(f.value)); break;
+    case kInteger: case kLongVarchar: case kLongVarbinary: v.i = static_cast<int32_t>(get32(f.value)); break;
+    case kFloat: v.d = get_float(f.value); break;
+    case kDouble: v.d = get_double(f.value); break;
+    case kDate: case kTime:
+      for (int k = 0; k < 3; ++k) v.t[k] = get16(f.value + 2 * k);
+      break;
+    case kBoolean: v.i = f.value[0]; break;
+    case kChar: case kBinary: v.bytes.assign(reinterpret_cast<const char*>(f.value + 4), f.size - 4); break;
+    default: v.type = kNull; break;
+  }
+  return v;
+}
+
+void encode_field(std::string& out, uint8_t column, const Value& v) {
+  out.push_back(static_cast<char>(column));
+  out.push_back(static_cast<char>(v.type));
+  switch (v.type) {
+    case kSmallint: append16(out, static_cast<uint16_t>(v.i)); break;
+    case kInteger: case kLongVarchar: case kLongVarbinary: append32(out, static_cast<uint32_t>(v.i)); break;
+    case kFloat: { float f = static_cast<float>(v.d); uint32_t u; std::memcpy(&u, &f, 4); append32(out, u); break; }
+    case kDouble: {
+      uint64_t u; std::memcpy(&u, &v.d, 8);
+      append32(out, static_cast<uint32_t>(u >> 32)); append32(out, static_cast<uint32_t>(u));
+      break;
+    }
+    case kDate: case kTime: for (int k = 0; k < 3; ++k) append16(out, v.t[k]); break;
+    case kBoolean: out.push_back(v.i ? 1 : 0); break;
+    case kChar: case kBinary: append32(out, static_cast<uint32_t>(v.bytes.size())); out += v.bytes; break;
+    default: break;
+  }
+}
+
+void set_header(std::string& rec, uint32_t txn, uint8_t status) {
+  put16(reinterpret_cast<uint8_t*>(rec.data()), static_cast<uint16_t>(rec.size()));
+  put32(reinterpret_cast<uint8_t*>(rec.data()) + 2, txn);
+  rec[2] = static_cast<char>(status);
+}
+
+std::string row_record(uint32_t txn, uint32_t row_id, const std::string& fields) {
+  std::string r(6, '\0');
+  append32(r, row_id);
+  r += fields;
+  set_header(r, txn, kLive);
+  return r;
+}
+
+std::string catalog_record(uint32_t txn, uint32_t id, uint32_t root, std::string_view name) {
+  std::string r(6, '\0');
+  append32(r, id);
+  append32(r, root);
+  append32(r, static_cast<uint32_t>(name.size()));
+  r += name;
+  set_header(r, txn, kLive);
+  return r;
+}
+
+std::string pointer_record(uint32_t txn, uint16_t count, uint32_t child, std::string_view key) {
+  std::string r(6, '\0');
+  append16(r, count);
+  append32(r, child);
+  r += key;
+  set_header(r, txn, kLive);
+  return r;
+}
+
+std::string catalog_key(std::string_view name) {
+  std::string k("\x01\x01", 2);
+  for (unsigned char c : name) k.push_back(static_cast<char>(kCollation[c]));
+  k.push_back('\0');
+  return k;
+}
+
+void append_key_value(std::string& out, const FieldRef& f) {
+  if (f.type == kNull) { out.push_back('\0'); return; }
+  out.push_back('\1');
+  const uint8_t* p = f.value;
+  switch (f.type) {
+    case kSmallint: out.push_back(static_cast<char>(p[0] ^ 0x80)); out.push_back(static_cast<char>(p[1])); break;
+    case kInteger: case kLongVarchar: case kLongVarbinary:
+      out.push_back(static_cast<char>(p[0] ^ 0x80));
+      out.append(reinterpret_cast<const char*>(p + 1), 3);
+      break;
+    case kChar: case kBinary:
+      for (uint32_t k = 4; k < f.size; ++k) out.push_back(static_cast<char>(kCollation[p[k]]));
+      out.push_back('\0');
+      break;
+    case kFloat: case kDouble: {
+      uint32_t n = f.type == kFloat ? 4 : 8;
+      bool neg = p[0] & 0x80;
+      for (uint32_t k = 0; k < n; ++k) {
+        uint8_t b = neg ? static_cast<uint8_t>(~p[k]) : (k == 0 ? static_cast<uint8_t>(p[0] ^ 0x80) : p[k]);
+        out.push_back(static_cast<char>(b));
+      }
+      break;
+    }
+    case kDate: case kTime: out.append(reinterpret_cast<const char*>(p), 6); break;
+    case kBoolean: out.push_back(static_cast<char>(p[0])); break;
+    default: break;
+  }
+}
+
+void append_key_value(std::string& out, const Value& v) {
+  std::string field;
+  encode_field(field, 0, v);
+  long n = v.type == kNull ? 0 : value_size(v.type, reinterpret_cast<const uint8_t*>(field.data()) + 2,
+                                            static_cast<uint32_t>(field.size() - 2));
+  FieldRef f{v.type, reinterpret_cast<const uint8_t*>(field.data()) + 2, static_cast<uint32_t>(n < 0 ? 0 : n)};
+  append_key_value(out, f);
+}
+
+std::string row_key(const RecordView& r, const std::vector<uint8_t>& key_columns) {
+  if (key_columns.empty()) return std::string(reinterpret_cast<const char*>(r.data() + 6), 4);
+  std::string k;
+  for (uint8_t c : key_columns) append_key_value(k, r.field(c));
+  return k;
+}
+
+int compare_keys(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+  if (c) return c < 0 ? -1 : 1;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+}  // namespace zq::db

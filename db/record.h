@@ -1,0 +1,88 @@
+// Records: the bytes of one catalog, pointer or row record, read with every
+// length checked against the record, and the key of a record.
+//
+// Invariants:
+// - A RecordView never reads outside the bytes it was given; a record whose
+//   framing or fields do not fit is reported as damaged (valid() false), never
+//   followed.
+// - Keys compare as unsigned byte strings, the shorter prefix first; the key
+//   of a row record is built from the cursor's key columns, NULL (absent) as
+//   the single byte 0.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/format.h"
+
+namespace zq::db {
+
+// A value in native form, as the engine hands it out.
+struct Value {
+  uint8_t type = kNull;
+  int32_t i = 0;              // smallint, integer, boolean, BLOB ids
+  double d = 0;               // float, double
+  uint16_t t[3] = {0, 0, 0};  // date (y, m, d), time (h, m, s)
+  std::string bytes;          // char, binary, long values
+};
+
+// One stored field inside a record.
+struct FieldRef {
+  uint8_t type = kNull;
+  const uint8_t* value = nullptr;  // the value bytes after the type code
+  uint32_t size = 0;               // value bytes (for codes 5 and 14, with the length word)
+};
+
+class RecordView {
+ public:
+  RecordView(const uint8_t* p, uint32_t avail);
+  bool valid() const { return valid_; }
+  uint16_t length() const { return len_; }
+  uint8_t status() const { return p_[2]; }
+  uint32_t stamp() const { return static_cast<uint32_t>(p_[3]) << 16 | p_[4] << 8 | p_[5]; }
+  const uint8_t* data() const { return p_; }
+  // Row records: the row id; every field walked and checked.
+  bool row_valid() const;
+  uint32_t row_id() const { return get32(p_ + 6); }
+  FieldRef field(uint8_t column) const;  // type kNull when absent
+  template <class F> bool each_field(F f) const;
+
+ private:
+  const uint8_t* p_;
+  uint16_t len_ = 0;
+  bool valid_ = false;
+};
+
+Value decode(const FieldRef& f);
+// The field in its stored byte form (column, type, value) for a row record.
+void encode_field(std::string& out, uint8_t column, const Value& v);
+
+// Record building: header with status 'A' and the stamp of the transaction.
+std::string row_record(uint32_t txn, uint32_t row_id, const std::string& fields);
+std::string catalog_record(uint32_t txn, uint32_t id, uint32_t root, std::string_view name);
+std::string pointer_record(uint32_t txn, uint16_t count, uint32_t child, std::string_view key);
+void set_header(std::string& rec, uint32_t txn, uint8_t status);
+
+// Keys.
+std::string catalog_key(std::string_view name);
+std::string row_key(const RecordView& r, const std::vector<uint8_t>& key_columns);
+void append_key_value(std::string& out, const FieldRef& f);
+void append_key_value(std::string& out, const Value& v);
+int compare_keys(std::string_view a, std::string_view b);
+
+template <class F> bool RecordView::each_field(F f) const {
+  uint32_t off = 10;
+  while (off < len_) {
+    if (len_ - off < 2) return false;
+    uint8_t col = p_[off], type = p_[off + 1];
+    long n = value_size(type, p_ + off + 2, len_ - off - 2);
+    if (n < 0) return false;
+    FieldRef r{type, p_ + off + 2, static_cast<uint32_t>(n)};
+    if (!f(col, r)) return true;
+    off += 2 + static_cast<uint32_t>(n);
+  }
+  return true;
+}
+
+}  // namespace zq::db

@@ -1,0 +1,362 @@
+#include "db/table_cursor.h"
+
+#include "values/name_compare.h"
+
+namespace zq::db {
+
+TableCursor::TableCursor(DatabaseFile& file, StoredTable* table, std::vector<uint8_t> key_columns, std::string prefix)
+    : file_(file), table_(table), key_columns_(std::move(key_columns)), prefix_(std::move(prefix)),
+      leaf_kind_(table == file.catalog() ? kCatalogLeaf : kTableLeaf) {
+  file_.attach(this);
+}
+
+TableCursor::~TableCursor() {
+  apply_deferred();
+  file_.detach(this);
+}
+
+std::string TableCursor::key_of_record(const RecordView& r, uint32_t kind) const {
+  const uint8_t* p = r.data();
+  if (kind == kInterior) return r.length() >= 12 ? std::string(reinterpret_cast<const char*>(p + 12), r.length() - 12) : std::string();
+  if (kind == kCatalogLeaf) {
+    if (r.length() < 18 || get32(p + 14) > r.length() - 18u) return std::string();
+    return catalog_key(std::string_view(reinterpret_cast<const char*>(p + 18), get32(p + 14)));
+  }
+  if (r.length() < 10) return std::string();
+  return row_key(r, key_columns_);
+}
+
+bool TableCursor::has_record(Page* p, uint32_t off) {
+  uint32_t used = p->used();
+  if (off >= used) return false;
+  RecordView r(p->area() + off, used - off);
+  if (r.valid()) return true;
+  if (used - off >= 2 && get16(p->area() + off) != 0) damaged_ = true;
+  return false;
+}
+
+bool TableCursor::push(std::vector<PageCursor>& stack, uint32_t page) {
+  if (stack.size() >= 512) { damaged_ = true; return false; }
+  Page* p = file_.page(page);
+  if (!p || (p->kind() != kInterior && p->kind() != leaf_kind_)) { damaged_ = true; return false; }
+  if (visited_.size() < file_.page_count()) visited_.resize(file_.page_count());
+  if (visited_[page]) { damaged_ = true; return false; }
+  visited_[page] = true;
+  stack.push_back(PageCursor{page, 0});
+  return true;
+}
+
+bool TableCursor::step() {
+  while (!stack_.empty()) {
+    PageCursor& top = stack_.back();
+    Page* p = file_.page(top.page);
+    if (!p) { damaged_ = true; return false; }
+    bool has = has_record(p, top.off);
+    if (has && !at_start_) {
+      top.off += get16(p->area() + top.off);
+      has = has_record(p, top.off);
+    }
+    at_start_ = false;
+    if (!has) { stack_.pop_back(); continue; }
+    if (p->kind() == kInterior) {
+      RecordView r(p->area() + top.off, p->used() - top.off);
+      if (r.length() < 12) { damaged_ = true; return false; }
+      if (!push(stack_, get32(r.data() + 8))) return false;
+      at_start_ = true;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool TableCursor::descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack) {
+  stack.clear();
+  visited_.assign(file_.page_count(), false);
+  if (!table_ || table_->gone || !push(stack, table_->root)) return false;
+  for (;;) {
+    Page* p = file_.page(stack.back().page);
+    if (!p) return false;
+    bool interior = p->kind() == kInterior;
+    uint32_t used = p->used(), off = 0, stop = used, last = used;
+    while (off < used) {
+      RecordView r(p->area() + off, used - off);
+      if (!r.valid()) { damaged_ = true; return false; }
+      if (r.status() == kLive || (!live_only && !interior)) {
+        if (compare_keys(key, key_of_record(r, p->kind())) <= 0) { stop = off; break; }
+        last = off;
+      }
+      off += r.length();
+    }
+    if (!interior) { stack.back().off = stop; return true; }
+    uint32_t at = last != used ? last : stop;
+    if (at >= used) { damaged_ = true; return false; }
+    stack.back().off = at;
+    RecordView r(p->area() + at, used - at);
+    if (r.length() < 12 || !push(stack, get32(r.data() + 8))) { damaged_ = true; return false; }
+  }
+}
+
+bool TableCursor::seek(const std::string& key) {
+  started_ = true;
+  done_ = false;
+  positioned_ = false;
+  at_start_ = true;
+  if (!descend(key, true, stack_)) { stack_.clear(); return false; }
+  return true;
+}
+
+RecordView TableCursor::current() {
+  if (stack_.empty()) return RecordView(nullptr, 0);
+  Page* p = file_.page(stack_.back().page);
+  if (!p || stack_.back().off >= p->used()) return RecordView(nullptr, 0);
+  return RecordView(p->area() + stack_.back().off, p->used() - stack_.back().off);
+}
+
+void TableCursor::reposition() {
+  std::string key = saved_key_;
+  uint32_t id = saved_id_;
+  version_ = file_.layout_version();
+  positioned_ = false;
+  at_start_ = true;
+  if (!descend(key, false, stack_)) { stack_.clear(); return; }
+  while (step()) {
+    RecordView r = current();
+    std::string k = key_of_record(r, leaf_kind_);
+    int c = compare_keys(k, key);
+    if (c > 0) { at_start_ = true; return; }  // the record is gone: the next one is met next
+    if (c == 0 && r.length() >= 10 && get32(r.data() + 6) == id) { positioned_ = true; return; }
+  }
+}
+
+bool TableCursor::ensure_position() {
+  if (positioned_ && version_ != file_.layout_version()) reposition();
+  return positioned_;
+}
+
+bool TableCursor::fetch() {
+  if (done_) return false;
+  if (!started_) {
+    started_ = true;
+    version_ = file_.layout_version();
+    if (prefix_.empty()) {
+      stack_.clear();
+      visited_.assign(file_.page_count(), false);
+      at_start_ = true;
+      if (!table_ || table_->gone || !push(stack_, table_->root)) { done_ = true; return false; }
+    } else if (!seek(prefix_)) {
+      done_ = true;
+      return false;
+    }
+  } else if (positioned_ && version_ != file_.layout_version()) {
+    reposition();
+  } else if (version_ != file_.layout_version()) {
+    version_ = file_.layout_version();
+  }
+  positioned_ = false;
+  while (step()) {
+    RecordView r = current();
+    if (r.length() < (leaf_kind_ == kTableLeaf ? 10u : 18u) || (leaf_kind_ == kTableLeaf && !r.row_valid())) {
+      damaged_ = true;
+      break;
+    }
+    if (r.status() != kLive) continue;
+    uint32_t id = get32(r.data() + 6);
+    if (!deferred_ids_.empty() && deferred_ids_.count(id)) continue;
+    std::string k = key_of_record(r, leaf_kind_);
+    if (!prefix_.empty() && k.compare(0, prefix_.size(), prefix_) != 0) {
+      if (compare_keys(k, prefix_) > 0) break;
+      continue;
+    }
+    saved_key_ = std::move(k);
+    saved_id_ = id;
+    positioned_ = true;
+    version_ = file_.layout_version();
+    return true;
+  }
+  done_ = true;
+  stack_.clear();
+  return false;
+}
+
+bool TableCursor::stand(uint8_t*& rec, Page*& page) {
+  if (!ensure_position() || stack_.empty()) return false;
+  page = file_.page(stack_.back().page);
+  if (!page) return false;
+  rec = page->area() + stack_.back().off;
+  return true;
+}
+
+bool TableCursor::mark_deleted() {
+  uint8_t* rec;
+  Page* page;
+  if (!stand(rec, page) || rec[2] != kLive || !file_.change(page)) return false;
+  put32(rec + 2, file_.txn());
+  rec[2] = kDeleted;
+  return true;
+}
+
+bool TableCursor::replace(std::string record) {
+  uint8_t* rec;
+  Page* page;
+  if (!stand(rec, page) || rec[2] != kLive || record.size() < 10 || record.size() > kRecordArea) return false;
+  uint32_t id = file_.next_id();
+  put32(reinterpret_cast<uint8_t*>(record.data()) + 6, id);
+  set_header(record, file_.txn(), kLive);
+  RecordView nr(reinterpret_cast<const uint8_t*>(record.data()), static_cast<uint32_t>(record.size()));
+  std::string new_key = key_of_record(nr, leaf_kind_);
+  if (new_key.size() > kMaxKey) return false;
+  if (!mark_deleted()) return false;
+  if (new_key == saved_key_) {
+    bool ok = insert_at(stack_, stack_.size() - 1, stack_.back().off, record);
+    file_.layout_changed();
+    return ok;
+  }
+  deferred_.push_back(std::move(record));
+  deferred_ids_.insert(id);
+  return true;
+}
+
+void TableCursor::apply_deferred() {
+  std::vector<std::string> rows;
+  rows.swap(deferred_);
+  for (auto& r : rows) insert(r);
+}
+
+void TableCursor::discard_deferred() {
+  deferred_.clear();
+  deferred_ids_.clear();
+}
+
+bool TableCursor::insert(const std::string& record) {
+  if (record.size() < (leaf_kind_ == kTableLeaf ? 10u : 18u) || record.size() > kRecordArea) return false;
+  RecordView r(reinterpret_cast<const uint8_t*>(record.data()), static_cast<uint32_t>(record.size()));
+  std::string key = key_of_record(r, leaf_kind_);
+  if (key.size() > kMaxKey) return false;
+  std::vector<PageCursor> s;
+  std::vector<bool> saved_visited;
+  saved_visited.swap(visited_);
+  bool ok = descend(key, true, s) && insert_at(s, s.size() - 1, s.back().off, record);
+  visited_.swap(saved_visited);
+  file_.layout_changed();
+  return ok;
+}
+
+namespace {
+uint16_t count_of(Page* p) {
+  uint32_t n = 0, off = 0, used = p->used();
+  while (off < used) {
+    RecordView r(p->area() + off, used - off);
+    if (!r.valid()) break;
+    n += p->kind() == kInterior ? (r.length() >= 8 ? get16(r.data() + 6) : 0) : 1;
+    off += r.length();
+  }
+  return static_cast<uint16_t>(n);
+}
+}  // namespace
+
+void TableCursor::set_root(uint32_t root) {
+  table_->root = root;
+  if (table_ == file_.catalog()) { file_.set_root(table_, root); return; }
+  TableCursor c(file_, file_.catalog(), {});
+  while (c.fetch()) {
+    RecordView r = c.current();
+    if (get32(r.data() + 6) != table_->catalog_id) continue;
+    uint8_t* rec;
+    Page* page;
+    if (c.stand(rec, page) && file_.change(page)) put32(rec + 10, root);
+    return;
+  }
+}
+
+bool TableCursor::insert_at(std::vector<PageCursor>& s, size_t level, uint32_t t, std::string_view rec) {
+  Page* p = file_.page(s[level].page);
+  uint32_t a = static_cast<uint32_t>(rec.size());
+  if (!p || a > kRecordArea || t > p->used() || !file_.change(p)) return false;
+  uint32_t u = p->used();
+  uint8_t* A = p->area();
+  if (u + a <= kRecordArea) {
+    std::memmove(A + t + a, A + t, u - t);
+    std::memcpy(A + t, rec.data(), a);
+    p->set_used(u + a);
+    return true;
+  }
+  if (level == 0) {
+    Page* root = file_.new_page(kInterior, true);
+    if (!root) return false;
+    std::string ptr = pointer_record(file_.txn(), 0, p->number, {});
+    std::memcpy(root->area(), ptr.data(), ptr.size());
+    root->set_used(static_cast<uint32_t>(ptr.size()));
+    set_root(root->number);
+    s.insert(s.begin(), PageCursor{root->number, 0});
+    level = 1;
+  }
+  size_t parent = level - 1;
+  auto after_parent = [&]() -> uint32_t {
+    Page* pp = file_.page(s[parent].page);
+    if (!pp || s[parent].off >= pp->used()) return 0xFFFFFFFF;
+    return s[parent].off + get16(pp->area() + s[parent].off);
+  };
+  auto first_key = [&](Page* b) {
+    RecordView r(b->area(), b->used());
+    return key_of_record(r, b->kind());
+  };
+  uint32_t kind = p->kind(), offset4 = get32(p->data + 4);
+  if (t + a <= kRecordArea) {
+    Page* b = file_.new_page(kind, false, offset4);
+    if (!b) return false;
+    std::memcpy(b->area(), A + t, u - t);
+    b->set_used(u - t);
+    std::memset(A + t, 0, u - t);
+    std::memcpy(A + t, rec.data(), a);
+    p->set_used(t + a);
+    std::string ptr = pointer_record(file_.txn(), count_of(b), b->number, first_key(b));
+    return insert_at(s, parent, after_parent(), ptr);
+  }
+  if (a + (u - t) <= kRecordArea) {
+    Page* b = file_.new_page(kind, false, offset4);
+    if (!b) return false;
+    std::memcpy(b->area(), rec.data(), a);
+    std::memcpy(b->area() + a, A + t, u - t);
+    b->set_used(a + u - t);
+    std::memset(A + t, 0, u - t);
+    p->set_used(t);
+    std::string ptr = pointer_record(file_.txn(), count_of(b), b->number, first_key(b));
+    return insert_at(s, parent, after_parent(), ptr);
+  }
+  Page* b1 = file_.new_page(kind, false, offset4);
+  Page* b2 = b1 ? file_.new_page(kind, false, offset4) : nullptr;
+  if (!b2) return false;
+  std::memcpy(b1->area(), rec.data(), a);
+  b1->set_used(a);
+  std::memcpy(b2->area(), A + t, u - t);
+  b2->set_used(u - t);
+  std::memset(A + t, 0, u - t);
+  p->set_used(t);
+  std::string p2 = pointer_record(file_.txn(), count_of(b2), b2->number, first_key(b2));
+  if (!insert_at(s, parent, after_parent(), p2)) return false;
+  std::string p1 = pointer_record(file_.txn(), count_of(b1), b1->number, first_key(b1));
+  return insert_at(s, parent, after_parent(), p1);
+}
+
+StoredTable* find_stored_table(DatabaseFile& f, std::string_view name) {
+  TableCursor c(f, f.catalog(), {});
+  while (c.fetch()) {
+    RecordView r = c.current();
+    uint32_t n = get32(r.data() + 14);
+    if (n > r.length() - 18u) continue;
+    std::string_view stored(reinterpret_cast<const char*>(r.data() + 18), n);
+    if (name_equal(stored, name)) return f.remember(std::string(stored), get32(r.data() + 6), get32(r.data() + 10));
+  }
+  return nullptr;
+}
+
+bool create_stored_table(DatabaseFile& f, std::string_view name) {
+  Page* p = f.new_page(kTableLeaf, true);
+  if (!p) return false;
+  std::string rec = catalog_record(f.txn(), f.next_id(), p->number, name);
+  TableCursor c(f, f.catalog(), {});
+  return c.insert(rec);
+}
+
+}  // namespace zq::db

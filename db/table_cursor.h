@@ -1,0 +1,88 @@
+// Table cursors: walking, seeking and changing one stored table's tree of
+// pages, and the stored tables named in the catalog.
+//
+// Invariants:
+// - A cursor holds page numbers and offsets only, never page addresses; every
+//   record it steps onto is checked to lie inside its page's used bytes, and a
+//   walk never enters a page twice (a damaged file cannot make it loop).
+// - When records may have moved (any insert into the file, a rollback), a
+//   cursor standing on a record finds it again by its key and row id before it
+//   moves on, so inserts through other cursors never shift it.
+// - A row whose key changes is held back by the cursor that replaced it and
+//   inserted when the cursor closes or the transaction commits, whichever comes
+//   first; the cursor never meets such a row again. Rollback drops them.
+// - Records longer than a page's record area and keys longer than kMaxKey are
+//   refused, so every split ends.
+#pragma once
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/database_file.h"
+#include "db/record.h"
+
+namespace zq::db {
+
+class TableCursor {
+ public:
+  TableCursor(DatabaseFile& file, StoredTable* table, std::vector<uint8_t> key_columns, std::string prefix = {});
+  ~TableCursor();
+  TableCursor(const TableCursor&) = delete;
+  TableCursor& operator=(const TableCursor&) = delete;
+
+  // Moves to the next live record whose key starts with the prefix.
+  bool fetch();
+  // Positions before the first live record whose key is at least the key.
+  bool seek(const std::string& key);
+  RecordView current();
+  const std::string& current_key() const { return saved_key_; }
+  bool damaged() const { return damaged_; }
+
+  bool insert(const std::string& record);   // by its key, anywhere in the tree
+  bool mark_deleted();                      // the current record
+  bool replace(std::string record);         // the current record, with a new row id
+  std::string key_of_record(const RecordView& r, uint32_t kind) const;
+
+  void apply_deferred();
+  void discard_deferred();
+  DatabaseFile& file() { return file_; }
+  StoredTable* table() { return table_; }
+
+ private:
+  struct PageCursor { uint32_t page; uint32_t off; };
+  bool step();
+  bool descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack);
+  bool push(std::vector<PageCursor>& stack, uint32_t page);
+  bool has_record(Page* p, uint32_t off);
+  bool ensure_position();
+  void reposition();
+  bool insert_at(std::vector<PageCursor>& s, size_t level, uint32_t t, std::string_view rec);
+  void set_root(uint32_t root);
+  bool stand(uint8_t*& rec, Page*& page);
+
+  DatabaseFile& file_;
+  StoredTable* table_;
+  std::vector<uint8_t> key_columns_;
+  std::string prefix_;
+  uint32_t leaf_kind_;
+  std::vector<PageCursor> stack_;
+  std::vector<bool> visited_;
+  bool started_ = false;
+  bool at_start_ = true;
+  bool positioned_ = false;
+  bool done_ = false;
+  bool damaged_ = false;
+  std::string saved_key_;
+  uint32_t saved_id_ = 0;
+  uint64_t version_ = 0;
+  std::vector<std::string> deferred_;
+  std::set<uint32_t> deferred_ids_;
+};
+
+// The stored table of that name (runtime name comparison), or null.
+StoredTable* find_stored_table(DatabaseFile& f, std::string_view name);
+bool create_stored_table(DatabaseFile& f, std::string_view name);
+
+}  // namespace zq::db

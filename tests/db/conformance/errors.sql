@@ -1,0 +1,68 @@
+-- session: create table t (a integer, b varchar(10), primary key (a))
+-- session: create table x a integer
+-- session: create table x (a integer, primary key a)
+-- session: create table x (a integer, primary key (a b))
+-- session: create table x (a integer b integer)
+-- session: create table x (a blob)
+-- session: create table x (a long text)
+-- session: create table x (a integer not nothing)
+-- session: create table x (a char(1x))
+-- session: create table x (a char(10)
+-- session: create table x (a integer, primary key (b))
+-- session: create table x (a integer, primary key (1a))
+-- session: create table x (a integer, primary key (a, a))
+-- session: create table x (a integer, primary (a))
+-- session: create table t (z integer)
+-- session: create table x (a timestamp)
+-- session: alter table t add c boolean
+-- session: alter table nope add c integer
+-- session: insert t (a) values (1)
+-- session: insert into 9t (a) values (1)
+-- session: insert into t a values (1)
+-- session: insert into t (9a) values (1)
+-- session: insert into t (a) (1)
+-- session: insert into t (a) values 1
+-- session: insert into t (a, b) values (1)
+-- session: insert into t (a) values (1, 2)
+-- session: insert into t (a) values (1
+-- session: insert into nope (a) values (1)
+-- session: update t a = 1
+-- session: update t set 9a = 1
+-- session: update t set a 1
+-- session: update t set zz = 1
+-- session: update t set a = 1 where zz = 2
+-- session: update t set a = 1 where a ! 2
+-- session: update t set a = 1 where a is 2
+-- session: update t set a = 1 where a not in
+-- session: delete t
+-- session: delete from nope
+-- session: select a from t where 9a = 1
+-- session: select a from t where t.9a = 1
+-- session: select a from t where a = t.9b
+-- session: sellect a from t
+-- session: select count(a) from t
+-- session: select foo(a) from t
+-- session: select min(a from t
+-- session: select 9a from t
+-- session: select t.9a from t
+-- session: select a b from t
+-- session: select a from 9t
+-- session: select a from t order a
+-- session: select a from t order by 9z
+-- session: select a from t order by a, 9z
+-- session: select a from t order by 5
+-- session: select a from t order by a group by a
+-- session: select a from t group a
+-- session: select a from t group by 9a
+-- session: select a from t group by a, b
+-- session: select a from nope
+-- session: select zz from t
+-- session: select a from t where zz = 1
+-- session: select a from t a, t b
+-- session: select a from t where a = 1 and a like
+-- session: insert into t (a, b) values (1, 'a')
+-- session
+insert into t (a, b) values (2, 'b');
+select a from t;
+insert into t (a, b) values (3, 'c'
+-- session: select a from t

@@ -1,0 +1,24 @@
+-- session
+create table dept (id integer, title varchar, primary key (id));
+create table emp (name varchar, dept integer, pay double, start date);
+insert into dept (id, title) values (1, 'Sales');
+insert into dept (id, title) values (2, 'Lab');
+insert into dept (id, title) values (3, 'Empty');
+insert into emp (name, dept, pay, start) values ('zed', 1, 100.5, '2001-3-4');
+insert into emp (name, dept, pay, start) values ('amy', 2, 250, '1999-1-1');
+insert into emp (name, dept, pay, start) values ('Bob', 1, 75, '2010-12-1');
+insert into emp (name, dept, pay, start) values ('al', 2, -5, '1999-1-2');
+insert into emp (name, dept) values ('ned', 9);
+select e.name, d.title from emp e, dept d where e.dept = d.id order by 1;
+select d.title, e.name from dept d, emp e where d.id = e.dept and e.pay > 80;
+select title, name from dept, emp where id > dept order by title, name;
+select e.name from emp e, dept d where d.title = 'Lab' or e.name = 'ned' order by e.name desc;
+select d.*, e.name from dept d, emp e where e.dept = d.id and d.id = 2;
+select name from emp order by pay;
+select name from emp order by pay desc;
+select name, start from emp order by start;
+select name from emp order by name;
+select dept, count(*), sum(pay), avg(pay), min(pay), max(pay) from emp group by dept;
+select count(*), max(start) from emp;
+select count(*) from emp where pay > 1000;
+select title from dept order by title desc;

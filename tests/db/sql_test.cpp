@@ -1,0 +1,140 @@
+// The SQL dialect: tokens, LIKE, value conversions, and results that depend on
+// the evaluation rules (precedence, column operands, joins, sorting).
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "db_test_util.h"
+
+namespace zq::db {
+namespace {
+
+using test::exec;
+using test::rows;
+using V = std::vector<std::string>;
+
+TEST(SqlTokens, Table) {
+  struct Case { const char* text; V tokens; };
+  for (const Case& c : std::vector<Case>{
+           {"a<=b<>c", {"a", "<=", "b", "<>", "c"}},
+           {"[my col]=1", {"my col", "=", "1"}},
+           {"'it''s' x", {"'it's'", "x"}},
+           {"-5.5,t.a", {"-5.5", ",", "t", ".", "a"}},
+           {"'open", {"'open'"}},
+           {"\xC4pfel(", {"\xC4pfel", "("}},
+       }) {
+    Tokenizer t(c.text);
+    V got;
+    for (std::string s = t.next(); !s.empty(); s = t.next()) got.push_back(s);
+    EXPECT_EQ(got, c.tokens) << c.text;
+  }
+}
+
+TEST(SqlLike, MatchesAndRunsInLinearTime) {
+  struct Case { const char* text; const char* pattern; bool match; };
+  for (const Case& c : std::vector<Case>{{"abc", "a_c", true}, {"ac", "a_c", false}, {"Apple", "a%", false},
+                                         {"", "%", true}, {"abc", "%b%", true}, {"abc", "%c", true},
+                                         {"abcb", "%b", true}, {"ab", "a%%b%", true}, {"aXb", "a%c", false}})
+    EXPECT_EQ(like(c.text, c.pattern), c.match) << c.text << " " << c.pattern;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(like(std::string(4000, 'a'), "%a%a%a%a%a%a%a%a%a%a%a%a%b"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+class SqlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    e = VeltEngine::create(platform_files(), test::temp_path("sql.db"));
+    ASSERT_TRUE(e);
+  }
+  std::unique_ptr<VeltEngine> e;
+};
+
+TEST_F(SqlTest, ConversionsOnInsert) {
+  ASSERT_TRUE(exec(*e, "create table t (n integer, s smallint, d date, h time, b boolean, f double)"));
+  ASSERT_TRUE(exec(*e, "insert into t (n, s, d, h, b, f) values ('12ab3', 70000, '1999-12-31', '10:30', 'TRUE', '1.5e3')"));
+  ASSERT_TRUE(exec(*e, "insert into t (n, s, b) values (-7, 1.5, 1)"));
+  SqlError err;
+  EXPECT_FALSE(sql_execute(*e, "insert into t (n, d) values (1, '1999/12/31')", err));
+  EXPECT_EQ(err.code, 2004);
+  EXPECT_EQ(err.message, "Invalid date format");
+  EXPECT_EQ(rows(*e, "select n, s, d, h, b, f from t"), (V{"123|4464|1999-12-31|10:30:0|true|1500", "-7|15|||false|"}));
+}
+
+TEST_F(SqlTest, WhereRulesAndColumnOperands) {
+  ASSERT_TRUE(exec(*e, "create table t (a integer, b integer, c varchar)"));
+  for (auto v : {"1, 1, 'x'", "1, 2, 'Y'", "2, 2, 'z'", "3, 0, 'y'"})
+    ASSERT_TRUE(exec(*e, std::string("insert into t (a, b, c) values (") + v + ")"));
+  ASSERT_TRUE(exec(*e, "insert into t (a) values (9)"));
+  // "or" joins the first predicate with the whole remainder.
+  EXPECT_EQ(rows(*e, "select a from t where a = 3 or b = 2 and c = 'z'"), (V{"2", "3"}));
+  EXPECT_EQ(rows(*e, "select a from t where a = 1 and b = 1 or c = 'y'"), (V{"1", "1"}));
+  EXPECT_EQ(rows(*e, "select a from t where c = 'y'"), (V{"1", "3"}));  // case ignored
+  EXPECT_EQ(rows(*e, "select a from t where b <> 5"), (V{"1", "1", "2", "3"}));  // NULL never matches
+  EXPECT_EQ(rows(*e, "select a from t where c is null"), (V{"9"}));
+  // A column operand of the same table is compared column with column.
+  EXPECT_EQ(rows(*e, "select a from t where a = b"), (V{"1", "2"}));
+  ASSERT_TRUE(exec(*e, "delete from t where a = b"));
+  EXPECT_EQ(rows(*e, "select a, b from t"), (V{"1|2", "3|0", "9|"}));
+}
+
+TEST_F(SqlTest, JoinsKeepEveryPredicate) {
+  ASSERT_TRUE(exec(*e, "create table t1 (x integer, primary key (x))"));
+  ASSERT_TRUE(exec(*e, "create table t2 (y integer, n varchar)"));
+  for (int v : {1, 2, 3}) ASSERT_TRUE(exec(*e, "insert into t1 (x) values (" + std::to_string(v) + ")"));
+  for (auto v : {"2, 'a'", "3, 'b'", "3, 'c'"}) ASSERT_TRUE(exec(*e, std::string("insert into t2 (y, n) values (") + v + ")"));
+  EXPECT_EQ(rows(*e, "select x, y, n from t1, t2 where t1.x = t2.y"), (V{"2|2|a", "3|3|b", "3|3|c"}));
+  EXPECT_EQ(rows(*e, "select x, n from t1, t2 where t2.y < t1.x"), (V{"3|a"}));  // mirrored operator
+  EXPECT_EQ(rows(*e, "select x, n from t1 a, t2 b where a.x = 1 or b.n = 'c'"), (V{"1|a", "1|b", "1|c", "2|c", "3|c"}));
+}
+
+TEST_F(SqlTest, SortingAndGrouping) {
+  ASSERT_TRUE(exec(*e, "create table t (g varchar, f double, d date)"));
+  for (auto v : {"'B', 2.5, '2001-1-5'", "'a', -1, '1999-12-31'", "'A', 10, '2000-2-1'", "'a', 3, '2000-1-1'"})
+    ASSERT_TRUE(exec(*e, std::string("insert into t (g, f, d) values (") + v + ")"));
+  EXPECT_EQ(rows(*e, "select f from t order by f"), (V{"-1", "2.5", "3", "10"}));
+  EXPECT_EQ(rows(*e, "select d from t order by d desc"), (V{"2001-1-5", "2000-2-1", "2000-1-1", "1999-12-31"}));
+  EXPECT_EQ(rows(*e, "select g from t order by g"), (V{"A", "a", "a", "B"}));
+  EXPECT_EQ(rows(*e, "select g, count(*), sum(f), min(f), max(f), avg(f) from t group by g"),
+            (V{"A|1|10|10|10|10", "a|2|2|-1|3|1", "B|1|2.5|2.5|2.5|2.5"}));
+  EXPECT_EQ(rows(*e, "select count(*) from t where f > 100"), V{});
+}
+
+TEST_F(SqlTest, UpdateChangingKeysMeetsEachRowOnce) {
+  ASSERT_TRUE(exec(*e, "create table t (k integer, v varchar, primary key (k))"));
+  for (int k = 1; k <= 300; ++k)
+    ASSERT_TRUE(exec(*e, "insert into t (k, v) values (" + std::to_string(k) + ", '" + std::string(60, 'v') + "')"));
+  ASSERT_TRUE(exec(*e, "update t set k = 1000 where k < 5"));
+  EXPECT_EQ(rows(*e, "select count(*) from t where k = 1000"), V{"4"});
+  // A cursor stays on its row while other statements insert into the table.
+  SqlError err;
+  auto c = sql_select(*e, "select k from t where k < 100", err);
+  ASSERT_TRUE(c);
+  int seen = 0;
+  while (c->next()) {
+    ++seen;
+    ASSERT_TRUE(exec(*e, "insert into t (k, v) values (" + std::to_string(2000 + seen) + ", '" + std::string(200, 'n') + "')"));
+  }
+  EXPECT_EQ(seen, 95);
+}
+
+TEST_F(SqlTest, SchemaCursors) {
+  ASSERT_TRUE(exec(*e, "create table t (b integer not null, a varchar, primary key (b))"));
+  auto fs = e->field_schema("t");
+  ASSERT_TRUE(fs);
+  V got;
+  while (fs->next()) {
+    std::string line;
+    for (int k = 0; k < 4; ++k) { Value v; fs->column_value(k, v); line += value_text(v) + (k < 3 ? "|" : ""); }
+    got.push_back(line);
+  }
+  EXPECT_EQ(got, (V{"a|5|false|false", "b|3|true|true"}));
+  auto ts = e->table_schema();
+  ASSERT_TRUE(ts && ts->next());
+  Value v;
+  ts->column_value(0, v);
+  EXPECT_EQ(v.bytes, "t");
+}
+
+}  // namespace
+}  // namespace zq::db

@@ -199,7 +199,8 @@ bool DatabaseFile::write_journal() {
   put32(sum, checksum(b.data(), b.size()));
   b.insert(b.end(), sum, sum + 4);
   auto j = files_.create(journal_path());
-  return j && j->write_at(0, b.data(), static_cast<uint32_t>(b.size())) && j->sync();
+  return j && j->write_at(0, b.data(), static_cast<uint32_t>(b.size())) && j->sync() &&
+         files_.sync_folder_of(journal_path());
 }
 
 bool DatabaseFile::commit() {
@@ -216,7 +217,9 @@ bool DatabaseFile::commit() {
     if (p && p->dirty) ok = file_->write_at(page_offset(p->number), p->data, kPageSize);
   }
   if (ok) ok = write_header(false) && file_->sync();
-  if (ok) ok = files_.remove(journal_path());
+  // Until the journal's removal is durable, a power loss would bring it back
+  // and the next open would roll this committed transaction back.
+  if (ok) ok = files_.remove(journal_path()) && files_.sync_folder_of(journal_path());
   if (!ok) {
     // The transaction does not survive a failed commit.
     if (journal_written) {

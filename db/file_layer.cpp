@@ -1,12 +1,14 @@
 // The file layer on the platform's handle-based file calls.
 #include "db/file_layer.h"
 
-#include <cstdio>
-
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/kernel32.h"
+#include "platform/path_map.h"
 #include "platform/win32.h"
 #endif
 
@@ -71,7 +73,22 @@ class PlatformLayer final : public FileLayer {
     _lclose(f);
     return true;
   }
-  bool remove(const std::string& path) override { return std::remove(path.c_str()) == 0; }
+  bool remove(const std::string& path) override { return DeleteFileA(path.c_str()) != FALSE; }
+#ifndef _WIN32
+  // A new or removed directory entry reaches the disk only with its folder.
+  bool sync_folder_of(const std::string& path) override {
+    std::string posix;
+    DWORD error;
+    if (!platform::windows_to_posix(path.c_str(), &posix, &error)) return false;
+    size_t slash = posix.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : posix.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+  }
+#endif
 };
 
 }  // namespace

@@ -34,6 +34,9 @@ class FileLayer {
   virtual std::unique_ptr<FileHandle> create(const std::string& path) = 0;
   virtual bool exists(const std::string& path) = 0;
   virtual bool remove(const std::string& path) = 0;
+  // Makes the creation or removal of the file at path durable: syncs the
+  // folder that lists it, where the file system needs that.
+  virtual bool sync_folder_of(const std::string& path) { return true; }
 };
 
 // The platform's files (the handle-based file calls of KERNEL).

@@ -9,16 +9,6 @@
    them below its exception slot and restores them on its single exit. */
 #include "zq_asm.inc"
 
-.macro SAVE_REGS
-        push %ebx
-        push %esi
-        push %edi
-.endm
-.macro RESTORE_REGS
-        mov  -8(%ebp), %ebx
-        mov  -12(%ebp), %esi
-        mov  -16(%ebp), %edi
-.endm
 
         .text
 
@@ -26,14 +16,14 @@
         .globl catch_here_nil
 catch_here_nil:
         ZQ_ENTER 1
-        SAVE_REGS
+        ZQ_SAVE_C_REGS
         ZQ_CALL RuntimeNilObject
         xor  %eax, %eax
         jmp  1f
 2:      lea  -16(%ebp), %esp
         mov  -4(%ebp), %eax
         movl $0, -4(%ebp)
-1:      RESTORE_REGS
+1:      ZQ_RESTORE_C_REGS
         ZQ_RETURN
         TR_CATCH 1, 2b
         TR_END
@@ -45,7 +35,7 @@ catch_here_nil:
         .globl catch_two_up
 catch_two_up:
         ZQ_ENTER 1
-        SAVE_REGS
+        ZQ_SAVE_C_REGS
         pushl $text_b
         pushl $text_a
         ZQ_CALL RuntimeAddString
@@ -63,7 +53,7 @@ catch_two_up:
         lea  -16(%ebp), %esp
         mov  -4(%ebp), %eax
         movl $0, -4(%ebp)
-1:      RESTORE_REGS
+1:      ZQ_RESTORE_C_REGS
         ZQ_RETURN
         TR_CATCH 1, 2b
         TR_END
@@ -111,7 +101,7 @@ recurse_inner:
         .globl catch_init
 catch_init:
         ZQ_ENTER 1
-        SAVE_REGS
+        ZQ_SAVE_C_REGS
         pushl 8(%ebp)
         ZQ_CALL RuntimeInit
         add  $4, %esp
@@ -120,7 +110,7 @@ catch_init:
 2:      lea  -16(%ebp), %esp
         mov  -4(%ebp), %eax
         movl $0, -4(%ebp)
-1:      RESTORE_REGS
+1:      ZQ_RESTORE_C_REGS
         ZQ_RETURN
         TR_CATCH 5, 2b
         TR_END

@@ -6,23 +6,13 @@
    raised; the result of the call itself is dropped. */
 #include "zq_asm.inc"
 
-.macro SAVE_REGS
-        push %ebx
-        push %esi
-        push %edi
-.endm
-.macro RESTORE_REGS
-        mov  -8(%ebp), %ebx
-        mov  -12(%ebp), %esi
-        mov  -16(%ebp), %edi
-.endm
 
 /* name(a, b): entry(a, b) with a handler for class cls. */
 .macro CATCHER name, entry, cls
         .globl \name
 \name:
         ZQ_ENTER 1
-        SAVE_REGS
+        ZQ_SAVE_C_REGS
         pushl 12(%ebp)
         pushl 8(%ebp)
         ZQ_CALL \entry
@@ -32,7 +22,7 @@
 2:      lea  -16(%ebp), %esp
         mov  -4(%ebp), %eax
         movl $0, -4(%ebp)
-1:      RESTORE_REGS
+1:      ZQ_RESTORE_C_REGS
         ZQ_RETURN
         TR_CATCH \cls, 2b
         TR_END

@@ -14,6 +14,7 @@
 #else
 #include "platform/win32_types.h"
 #include "platform/kernel32.h"
+#include "platform/winbase_global.h"
 #include "platform/user32.h"
 #include "platform/comctl32.h"
 #include "platform/winnls.h"

@@ -27,6 +27,10 @@ namespace zq::user::display {
 // connection on first use if the environment asks for one).
 bool serves_this_thread();
 
+// True when the environment asks for an X display (DISPLAY set and
+// ZQ_DISPLAY not "headless"), whether or not it has been opened yet.
+bool wanted();
+
 // Reconciles X windows with the thread's top-level windows, copies changed
 // pixels and turns pending X events into input. Cheap when nothing changed.
 void pump();

@@ -388,6 +388,8 @@ Connection* connection_for_this_thread() {
 
 }  // namespace
 
+bool wanted() { return wants_display(); }
+
 bool serves_this_thread() {
   // The connection is opened by the first thread that asks while it has a
   // visible top-level window, so worker threads never claim it.

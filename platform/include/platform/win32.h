@@ -8,6 +8,7 @@
 #endif
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <ole2.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -21,4 +22,5 @@
 #include "platform/winuser_class.h"
 #include "platform/ole32.h"
 #include "platform/shell32.h"
+#include "platform/commdlg.h"
 #endif

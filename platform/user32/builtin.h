@@ -14,6 +14,12 @@ LRESULT CALLBACK mdi_client_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpar
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
+// Control painting (button_paint.cpp).
+void paint_button(HWND hwnd, HFONT font, UINT check, bool pushed, bool focused);
+
+// The frame, caption and menu bar (nonclient_paint.cpp).
+void paint_nonclient(HWND hwnd);
+
 // The classes every process has, ready to register.
 const std::vector<WNDCLASSEXA>& system_classes();
 

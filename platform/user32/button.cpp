@@ -218,6 +218,9 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
       SendMessageA(hwnd, WM_LBUTTONDOWN, 0, 0);
       SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
       return 0;
+    case WM_PAINT:
+      paint_button(hwnd, s->font, s->check, s->pushed, s->focused);
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     default:

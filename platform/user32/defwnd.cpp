@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "queue.h"
+#include "builtin.h"
 #include "window.h"
 
 #define SWP_NOCLIENTSIZE 0x0800
@@ -169,8 +170,20 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPA
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return w->cls.hbrBackground != nullptr;
+    case WM_NCPAINT:
+      paint_nonclient(hwnd);
+      return 0;
+    case WM_ERASEBKGND: {
+      HBRUSH brush = w->cls.hbrBackground;
+      if (!brush) return FALSE;
+      // (HBRUSH)(COLOR_x + 1) names a system colour.
+      auto value = reinterpret_cast<uintptr_t>(brush);
+      if (value <= COLOR_MENUBAR + 1) brush = GetSysColorBrush(static_cast<int>(value) - 1);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      FillRect(reinterpret_cast<HDC>(wparam), &r, brush);
+      return TRUE;
+    }
     case WM_GETMINMAXINFO:
     case WM_SHOWWINDOW:
     case WM_PARENTNOTIFY:

@@ -21,6 +21,7 @@ struct EditState : ControlState {
   bool selecting = false;  // left button held after a press in the control
   int margin_left = 1, margin_right = 1;
   EditView view;
+  EditLook look() const { return EditLook{font, password, margin_left, focused}; }
 };
 
 EditState* state_of(HWND hwnd) {
@@ -83,7 +84,7 @@ bool user_insert(HWND hwnd, EditState& s, std::string_view raw) {
       }
   }
   bool fitted = s.buffer.replace(text);
-  s.view.caret_visible(hwnd, s.buffer);
+  s.view.caret_visible(hwnd, s.buffer, s.look());
   changed(hwnd);
   if (!fitted && IsWindow(hwnd)) notify(hwnd, EN_MAXTEXT);
   return true;
@@ -96,7 +97,7 @@ bool user_delete(HWND hwnd, EditState& s) {
   }
   if (!s.buffer.has_selection()) return false;
   s.buffer.replace("");
-  s.view.caret_visible(hwnd, s.buffer);
+  s.view.caret_visible(hwnd, s.buffer, s.look());
   changed(hwnd);
   return true;
 }
@@ -171,7 +172,7 @@ void key_down(HWND hwnd, EditState& s, WPARAM vk) {
     default:
       return;
   }
-  s.view.caret_visible(hwnd, b);
+  s.view.caret_visible(hwnd, b, s.look());
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -267,7 +268,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDBLCLK: {
       SetFocus(hwnd);
       POINT p{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-      size_t pos = s.view.char_from_point(hwnd, b, p);
+      size_t pos = s.view.char_from_point(hwnd, b, s.look(), p);
       if (msg == WM_LBUTTONDBLCLK) {
         b.move_caret(b.word_left(b.right_of(pos)), false);
         b.move_caret(b.word_right(b.caret()), true);
@@ -282,7 +283,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEMOVE:
       if (s.selecting && GetCapture() == hwnd) {
         POINT p{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-        b.move_caret(s.view.char_from_point(hwnd, b, p), true);
+        b.move_caret(s.view.char_from_point(hwnd, b, s.look(), p), true);
         InvalidateRect(hwnd, nullptr, FALSE);
       }
       return 0;
@@ -327,13 +328,13 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     }
     case EM_SETSEL:
       b.select(static_cast<long>(static_cast<int>(wparam)), static_cast<long>(static_cast<int>(lparam)));
-      s.view.caret_visible(hwnd, b);
+      s.view.caret_visible(hwnd, b, s.look());
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case EM_REPLACESEL: {
       const char* text = lparam ? reinterpret_cast<const char*>(lparam) : "";
       bool fitted = b.replace(text, wparam != 0);
-      s.view.caret_visible(hwnd, b);
+      s.view.caret_visible(hwnd, b, s.look());
       changed(hwnd);
       if (!fitted && IsWindow(hwnd)) notify(hwnd, EN_MAXTEXT);
       return 0;
@@ -380,19 +381,19 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case EM_GETMARGINS: return MAKELONG(s.margin_left, s.margin_right);
-    case EM_SCROLLCARET: s.view.caret_visible(hwnd, b); return TRUE;
+    case EM_SCROLLCARET: s.view.caret_visible(hwnd, b, s.look()); return TRUE;
     case EM_GETFIRSTVISIBLELINE: return static_cast<LRESULT>(s.view.first_line());
     case EM_POSFROMCHAR: {
-      POINT p = s.view.point_of_char(hwnd, b, std::min<size_t>(wparam, b.text().size()));
+      POINT p = s.view.point_of_char(hwnd, b, s.look(), std::min<size_t>(wparam, b.text().size()));
       return MAKELONG(p.x, p.y);
     }
     case EM_CHARFROMPOS: {
       POINT p{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-      size_t pos = s.view.char_from_point(hwnd, b, p);
+      size_t pos = s.view.char_from_point(hwnd, b, s.look(), p);
       return MAKELONG(std::min<size_t>(pos, 0xFFFF), std::min<size_t>(b.line_of(pos), 0xFFFF));
     }
     case WM_PAINT:
-      s.view.paint(hwnd, b, s.font, s.password, s.focused, s.margin_left);
+      s.view.paint(hwnd, b, s.look());
       return 0;
     case WM_ERASEBKGND: return 1;  // painting fills the whole control
     default: return DefWindowProcA(hwnd, msg, wparam, lparam);

@@ -211,15 +211,17 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   WindowPtr w = find_window(hwnd);
   if (!w || !ps) return nullptr;
   *ps = PAINTSTRUCT{};
-  bool erase;
+  bool erase, frame;
   {
     std::lock_guard<std::recursive_mutex> g(user_lock());
     ps->rcPaint = w->has_update ? w->update : RECT{0, 0, 0, 0};
     erase = w->erase_pending;
+    frame = w->nc_pending;
     w->has_update = false;
     w->erase_pending = false;
     w->nc_pending = false;
   }
+  if (frame) SendMessageA(hwnd, WM_NCPAINT, 1, 0);
   ps->hdc = GetDC(hwnd);
   ps->fErase = FALSE;
   if (erase) ps->fErase = !SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0);

@@ -12,6 +12,8 @@
 #include "platform/winuser_clipboard.h"
 #include "platform/winuser_edit.h"
 #include "platform/winuser_static.h"
+#include "platform/winuser_draw.h"
+#include "platform/winuser_rect.h"
 
 extern "C" {
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -17,6 +17,7 @@
 #include "platform/kernel32.h"
 #include "platform/winbase_global.h"
 #include "platform/user32.h"
+#include "platform/wingdi.h"
 #include "platform/comctl32.h"
 #include "platform/winnls.h"
 #include "platform/winuser_class.h"

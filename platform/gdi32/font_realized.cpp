@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -174,6 +175,9 @@ std::shared_ptr<const RealizedFont> realize_font(const FontRequest& request) {
     m.strikeout_offset = m.ascent / 3;
   }
 
+  if (realised.size() >= 64)  // forget fonts nobody holds any more
+    for (auto it = realised.begin(); it != realised.end();)
+      it = it->second.expired() ? realised.erase(it) : std::next(it);
   realised[key] = font;
   return font;
 }

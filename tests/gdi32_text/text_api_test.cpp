@@ -235,6 +235,30 @@ TEST(TextOut, AlignmentPlacesTheCell) {
   }
 }
 
+// Under a 2x mapping a 12-unit font is realised 24 pixels high: it draws
+// what a 24-pixel font draws in MM_TEXT, and measures in logical units.
+TEST(TextOut, FontsScaleWithTheMapping) {
+  Canvas scaled(make_font("Arial", -12)), plain(make_font("Arial", -24));
+  SetMapMode(scaled.dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(scaled.dc(), 1, 1, nullptr);
+  SetViewportExtEx(scaled.dc(), 2, 2, nullptr);
+  for (Canvas* c : {&scaled, &plain}) {
+    SetBkMode(c->dc(), OPAQUE);
+    SetBkColor(c->dc(), kBlue);
+  }
+  TextOutA(scaled.dc(), 10, 10, "Hello", 5);
+  TextOutA(plain.dc(), 20, 20, "Hello", 5);
+  RECT a = scaled.box(kBlue), b = plain.box(kBlue);
+  EXPECT_EQ(a.left, b.left);
+  EXPECT_EQ(a.top, b.top);
+  EXPECT_EQ(a.right, b.right);
+  EXPECT_EQ(a.bottom, b.bottom);
+  EXPECT_EQ(scaled.box(RGB(0, 0, 0)).bottom, plain.box(RGB(0, 0, 0)).bottom);
+  SIZE logical = extent(scaled.dc(), "Hello"), device = extent(plain.dc(), "Hello");
+  EXPECT_EQ(logical.cx, (device.cx + 1) / 2);
+  EXPECT_EQ(metrics(scaled.dc()).tmAscent, (metrics(plain.dc()).tmAscent + 1) / 2);
+}
+
 TEST(TextOut, MonochromeTextIsExactlyTheTextColour) {
   Canvas cv(make_font("Times New Roman", -20, FW_NORMAL));
   SetBkMode(cv.dc(), TRANSPARENT);

@@ -89,6 +89,11 @@ bool read_dib_info(const void* info, size_t available, UINT usage, DibFormat* ou
     }
     f.colors.resize(full, RGBQUAD{0, 0, 0, 0});
   }
+  if (f.bpp > 8 && used) {  // an optional table for palette devices: skipped
+    size_t entry = core ? 3 : 4;
+    if ((available - at) / entry < used) return false;
+    at += used * entry;
+  }
   f.stride = dib_stride(f.width, f.bpp);
   if (f.stride == 0) return false;
   uint64_t bytes = static_cast<uint64_t>(f.stride) * static_cast<uint64_t>(f.height);

@@ -4,8 +4,10 @@
 // Layout, in logical units:
 // - Lines end at CR, LF or CR LF, unless DT_SINGLELINE. With DT_WORDBREAK
 //   a line also breaks after the last space that lets it fit the
-//   rectangle's width; the spaces at a break are dropped. A word wider
-//   than the rectangle gets a line of its own and overruns it.
+//   rectangle's width, or between double-byte characters (text in a
+//   double-byte code page has no spaces between words); the spaces at a
+//   break are dropped. A word wider than the rectangle gets a line of its
+//   own and overruns it.
 // - A line is tmHeight high (plus tmExternalLeading with
 //   DT_EXTERNALLEADING). DT_VCENTER and DT_BOTTOM place a single line
 //   (DT_SINGLELINE only); DT_CENTER and DT_RIGHT place each line.
@@ -76,7 +78,11 @@ std::vector<Line> break_lines(const Layout& lay, const std::vector<text::Realize
         size_t fit = start, k = start;
         while (k < para_end) {
           size_t word_end = k;
-          while (word_end < para_end && chars[word_end].ch != ' ') ++word_end;
+          if (k < para_end && chars[k].bytes == 2) {
+            word_end = k + 1;  // a double-byte character is a word of its own
+          } else {
+            while (word_end < para_end && chars[word_end].ch != ' ' && chars[word_end].bytes == 1) ++word_end;
+          }
           if (fit != start && lay.width(chars, start, word_end) > max_width) break;
           fit = word_end;
           k = word_end;

@@ -304,6 +304,15 @@ TEST(ExtTextOut, OpaqueRectangleClippingAndSpacing) {
   EXPECT_EQ(fill.bottom, r.bottom);
   EXPECT_EQ(cv.count_not(kWhite), (r.right - r.left) * (r.bottom - r.top));
 
+  // The DC's clip region holds for text and its background.
+  cv.clear();
+  SetBkMode(cv.dc(), OPAQUE);
+  IntersectClipRect(cv.dc(), 0, 0, 30, Canvas::H);
+  TextOutA(cv.dc(), 20, 40, "WWWW", 4);
+  EXPECT_EQ(cv.box(kBlue).right, 30);
+  SelectClipRgn(cv.dc(), nullptr);
+  SetBkMode(cv.dc(), TRANSPARENT);
+
   // lpDx places each character: 'I' every 20 pixels.
   cv.clear();
   INT dx[3] = {20, 20, 20};
@@ -338,6 +347,12 @@ TEST(TextOut, ShiftJisDoubleByteCharactersMeasureOnce) {
   ASSERT_TRUE(GetCharWidth32A(cv.dc(), 0x82A0, 0x82A0, &w));
   EXPECT_EQ(extent(cv.dc(), "\x82\xa0").cx, w);
   EXPECT_EQ(extent(cv.dc(), "A\x82\xa0").cx, w + extent(cv.dc(), "A").cx);
+
+  // Word wrap breaks between double-byte characters.
+  TEXTMETRICA tm = metrics(cv.dc());
+  RECT r{0, 0, 2 * w, 1000};
+  EXPECT_EQ(DrawTextA(cv.dc(), "\x82\xa0\x82\xa0\x82\xa0", -1, &r, DT_WORDBREAK | DT_CALCRECT), 2 * tm.tmHeight);
+  EXPECT_EQ(r.right, 2 * w);
 }
 
 TEST(DrawText, WordWrapAndCalcRect) {

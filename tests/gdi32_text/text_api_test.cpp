@@ -322,22 +322,33 @@ TEST(ExtTextOut, OpaqueRectangleClippingAndSpacing) {
   EXPECT_EQ(third.left - first.left, 40);
 }
 
-TEST(TextOut, UnderlineRunsUnderTheWholeText) {
-  Canvas cv(make_font("Arial", -16, FW_NORMAL, true));
-  SetTextAlign(cv.dc(), TA_BASELINE);
-  SetBkMode(cv.dc(), TRANSPARENT);
-  int cx = extent(cv.dc(), "a b").cx;
-  TextOutA(cv.dc(), 10, 30, "a b", 3);
-  TEXTMETRICA tm = metrics(cv.dc());
-  EXPECT_NE(tm.tmUnderlined, 0);
-  int full_rows = 0;
-  for (int y = 30; y < 30 + tm.tmDescent; ++y) {
-    bool full = true;
-    for (int x = 10; x < 10 + cx; ++x) full = full && cv.at(x, y) == RGB(0, 0, 0);
-    full_rows += full;
+// Underline runs below the baseline, strikeout above it, each a solid row
+// across the whole text ("a b" has no ink of its own at the space).
+TEST(TextOut, DecorationsRunAcrossTheWholeText) {
+  struct Case {
+    bool underline, strikeout;
+    int first_row, last_row;  // relative to the baseline row
+  } cases[] = {{true, false, 0, 3}, {false, true, -12, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.underline ? "underline" : "strikeout");
+    Canvas cv(CreateFontA(-16, 0, 0, 0, FW_NORMAL, FALSE, c.underline, c.strikeout, DEFAULT_CHARSET, 0, 0, 0, 0,
+                          "Arial"));
+    SetTextAlign(cv.dc(), TA_BASELINE);
+    SetBkMode(cv.dc(), TRANSPARENT);
+    int cx = extent(cv.dc(), "a b").cx;
+    TextOutA(cv.dc(), 10, 30, "a b", 3);
+    TEXTMETRICA tm = metrics(cv.dc());
+    EXPECT_EQ(tm.tmUnderlined != 0, c.underline);
+    EXPECT_EQ(tm.tmStruckOut != 0, c.strikeout);
+    int full_rows = 0;
+    for (int y = 30 + c.first_row; y <= 30 + c.last_row; ++y) {
+      bool full = true;
+      for (int x = 10; x < 10 + cx; ++x) full = full && cv.at(x, y) == RGB(0, 0, 0);
+      full_rows += full;
+    }
+    EXPECT_GE(full_rows, 1);
+    EXPECT_EQ(cv.box(RGB(0, 0, 0)).right, 10 + cx);
   }
-  EXPECT_GE(full_rows, 1);
-  EXPECT_EQ(cv.box(RGB(0, 0, 0)).right, 10 + cx);
 }
 
 TEST(TextOut, ShiftJisDoubleByteCharactersMeasureOnce) {

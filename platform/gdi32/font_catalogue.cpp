@@ -2,8 +2,8 @@
 //
 // The folders are those of the fonts the layer is made for: Liberation
 // (metric-compatible with the common Windows faces), DejaVu, and IPA Gothic
-// for Japanese text when it is installed. ZQ_FONT_DIRS (colon-separated)
-// replaces the list, for machines that keep these fonts elsewhere.
+// for Japanese text when it is installed. A machine that keeps none of them
+// in these folders gets the whole of its font folders instead.
 #define _FILE_OFFSET_BITS 64  // 64-bit directory cookies and inode numbers on i386
 #include "platform/gdi32/font_catalogue.h"
 
@@ -34,21 +34,14 @@ bool is_dir(const std::string& path) {
 
 std::vector<std::string> font_dirs() {
   std::vector<std::string> dirs;
-  if (const char* env = std::getenv("ZQ_FONT_DIRS"); env && *env) {
-    std::string all(env);
-    size_t start = 0;
-    while (start <= all.size()) {
-      size_t end = all.find(':', start);
-      if (end == std::string::npos) end = all.size();
-      if (end > start) dirs.push_back(all.substr(start, end - start));
-      start = end + 1;
-    }
-  } else {
-    for (const char* d : kFontDirs) dirs.push_back(d);
-  }
+  for (const char* d : kFontDirs) dirs.push_back(d);
   std::vector<std::string> present;
   for (const std::string& d : dirs)
     if (is_dir(d)) present.push_back(d);
+  if (present.empty()) {
+    for (const char* d : {"/usr/share/fonts", "/usr/local/share/fonts"})
+      if (is_dir(d)) present.push_back(d);
+  }
   return present;
 }
 

@@ -1,6 +1,8 @@
 // Realising fonts: LOGFONT semantics over FreeType faces.
 #include "platform/gdi32/font_realized.h"
 
+#include "platform/window_surface.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -84,10 +86,9 @@ struct Key {
 }  // namespace
 
 bool text_antialias() {
-  static const bool on = [] {
-    const char* v = std::getenv("ZQ_TEXT_ANTIALIAS");
-    return v && std::strcmp(v, "1") == 0;
-  }();
+  // Smooth glyphs are for people looking at a screen; headless surfaces
+  // (tests, snapshots) keep exact text pixels.
+  static const bool on = zq::platform::windows_reach_a_screen();
   return on;
 }
 

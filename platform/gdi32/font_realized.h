@@ -10,7 +10,8 @@
 // - Advance widths are whole pixels from the hinted glyphs; a string's
 //   extent is the sum of its advances (no kerning).
 // - Glyphs are monochrome (coverage 0 or 255, so text pixels are exactly
-//   the text colour) unless ZQ_TEXT_ANTIALIAS=1 is set in the environment.
+//   the text colour) unless windows are shown on a real screen, where
+//   glyphs are anti-aliased for the people reading them.
 // - A weight of 600 or more on a face without a bold cut is emboldened, and
 //   italic on a face without an italic cut is slanted, by FreeType.
 //
@@ -105,7 +106,7 @@ class RealizedFont {
 // null while any outline font is installed.
 std::shared_ptr<const RealizedFont> realize_font(const FontRequest& request);
 
-// ZQ_TEXT_ANTIALIAS=1 in the environment (read once).
+// True when glyphs are anti-aliased (decided once: windows reach a screen).
 bool text_antialias();
 
 }  // namespace zq::platform::text

@@ -445,3 +445,7 @@ void sleep(DWORD wait_ms, const std::function<bool()>& ready) {
 }
 
 }  // namespace zq::user::display
+
+namespace zq::platform {
+bool windows_reach_a_screen() { return zq::user::display::wanted(); }
+}  // namespace zq::platform

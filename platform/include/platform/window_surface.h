@@ -33,6 +33,10 @@ struct SurfaceView {
 // always have one).
 bool window_surface_view(HWND hwnd, bool client, SurfaceView* view);
 
+// USER: true when top-level windows are shown on a real screen (an X
+// display) as well as kept in their surfaces.
+bool windows_reach_a_screen();
+
 // GDI: a device context drawing on the view, for hwnd; released with
 // surface_dc_release (ReleaseDC and EndPaint call it).
 HDC surface_dc_create(HWND hwnd, const SurfaceView& view);

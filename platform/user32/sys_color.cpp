@@ -1,5 +1,7 @@
 // System colours: one fixed table in COLORREF form (red in the low byte).
+// Weak: GDI's drawing helpers bring the same table and take precedence.
 #include "platform/win32.h"
+#include "platform/winuser_syscolor.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ constexpr DWORD kColors[] = {
 
 }  // namespace
 
-extern "C" DWORD WINAPI GetSysColor(int index) {
+extern "C" __attribute__((weak)) DWORD WINAPI GetSysColor(int index) {
   if (index < 0 || index >= static_cast<int>(sizeof kColors / sizeof kColors[0])) return 0;
   return kColors[index];
 }

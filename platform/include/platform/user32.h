@@ -9,7 +9,6 @@
 #include "platform/winuser_button.h"
 #include "platform/winuser_mdi.h"
 #include "platform/winuser_menu.h"
-#include "platform/winuser_syscolor.h"
 
 extern "C" {
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -2,9 +2,6 @@
 // the standard colours of the interface (from the system colours).
 #include "entry_decls.h"
 #include "graphics/color.h"
-#ifndef _WIN32
-#include "platform/winuser_syscolor.h"
-#endif
 
 namespace zq::entry {
 using namespace zq::graphics;

@@ -9,6 +9,7 @@
 #include "platform/winuser_button.h"
 #include "platform/winuser_mdi.h"
 #include "platform/winuser_menu.h"
+#include "platform/winuser_draw.h"
 
 extern "C" {
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

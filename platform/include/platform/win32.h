@@ -15,6 +15,7 @@
 #include "platform/win32_types.h"
 #include "platform/kernel32.h"
 #include "platform/user32.h"
+#include "platform/wingdi.h"
 #include "platform/comctl32.h"
 #include "platform/winnls.h"
 #include "platform/winuser_class.h"

@@ -1,9 +1,13 @@
-// The Graphics object a window's Paint handler draws with.
+// The Graphics objects of window frames: the one a Paint handler draws
+// with, and the window's persistent Graphics property.
 //
 // Invariants:
-// - The result carries one reference for the caller, or is nil while the
-//   drawing layer offers no Graphics for a window surface; Paint handlers
-//   are called either way.
+// - A paint Graphics draws through the BeginPaint DC between
+//   make_paint_graphics and end_paint_graphics and carries one reference for
+//   the caller.
+// - A window's persistent Graphics draws on the frame's window outside
+//   paints and is detached (drawing nothing, still valid) when the frame is
+//   destroyed.
 #pragma once
 #include "object/object.h"
 #include "platform/win32.h"
@@ -12,8 +16,10 @@ namespace zq::ui {
 
 class WindowFrame;
 
-// A Graphics drawing on the frame's client area through dc (during paint),
-// or on the frame's window when dc is null (the Graphics property).
-Object* make_paint_graphics(WindowFrame* frame, HDC dc);
+Object* make_paint_graphics(WindowFrame* frame, HDC paint_dc);
+void end_paint_graphics(Object* graphics);
+// A Graphics on the frame's client area, outside paints (count 1).
+Object* make_window_graphics(WindowFrame* frame);
+void detach_window_graphics(Object* graphics);
 
 }  // namespace zq::ui

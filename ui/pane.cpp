@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "graphics/drawing_port.h"
 #include "object/field_access.h"
 #include "ui/ui_objects.h"
 #include "ui/window_frame.h"
@@ -267,17 +268,19 @@ bool dispatch_control_notification(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void erase_with_button_face(HWND hwnd, HDC dc) {
-#ifdef _WIN32
-  RECT r;
+  graphics::release_current_port();
+  RECT r{};
   GetClientRect(hwnd, &r);
-  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-#else
-  // Until the drawing layer offers brushes here, the face colour goes
-  // straight onto the window's surface.
+  if (dc && FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE))) return;
+#ifndef _WIN32
+  // While the drawing layer cannot fill yet, the face colour goes straight
+  // onto the window's surface.
   platform::SurfaceView v;
   if (!platform::window_surface_view(hwnd, true, &v)) return;
+  uint32_t face = GetSysColor(COLOR_BTNFACE);
+  uint32_t pixel = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
   for (int y = v.clip.top; y < v.clip.bottom; ++y) {
-    for (int x = v.clip.left; x < v.clip.right; ++x) v.pixels[y * v.stride + x] = 0xC0C0C0;
+    for (int x = v.clip.left; x < v.clip.right; ++x) v.pixels[y * v.stride + x] = pixel;
   }
 #endif
 }

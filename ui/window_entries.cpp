@@ -246,7 +246,7 @@ Object* windowGraphicsGetter(Object* w, int32_t) {
   if (!f) return nullptr;
   Object* g = field_read<Object*>(w, window_field::kGraphics);
   if (!g) {
-    g = make_paint_graphics(f, nullptr);
+    g = make_window_graphics(f);
     if (!g) return nullptr;
     field_write<Object*>(w, window_field::kGraphics, g);  // the window's reference
   }

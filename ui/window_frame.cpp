@@ -258,6 +258,7 @@ void WindowFrame::paint() {
   if (has_event_handler(window, BuiltinClass::Window, "Paint")) {
     ObjectHandle g = ObjectHandle::take(make_paint_graphics(this, dc));
     call_event(window, BuiltinClass::Window, "Paint", {abi::word(g.get())});
+    end_paint_graphics(g.get());
   }
   EndPaint(hwnd, &ps);
 }
@@ -359,6 +360,7 @@ void WindowFrame::destroy() {
   closing = true;
   remove_from(described_frames(), this);
   if (window && frame_of_window(window) == this) field_write<WindowFrame*>(window, window_field::kFrame, nullptr);
+  if (window) detach_window_graphics(field_read<Object*>(window, window_field::kGraphics));
   if (capturing_pane() == this) release_capture();
   if (focused_pane() == this) set_focused_pane(nullptr);
   forget_pane(this);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/wingdi.h"
 #include "queue.h"
 #include "window.h"
 
@@ -169,8 +170,15 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPA
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return w->cls.hbrBackground != nullptr;
+    case WM_ERASEBKGND: {
+      // The class brush fills what the paint DC may draw on.
+      HBRUSH brush = w->cls.hbrBackground;
+      HDC dc = reinterpret_cast<HDC>(wparam);
+      if (!brush || !dc) return brush != nullptr;
+      RECT area;
+      if (GetClipBox(dc, &area) != ERROR) FillRect(dc, &area, brush);
+      return TRUE;
+    }
     case WM_GETMINMAXINFO:
     case WM_SHOWWINDOW:
     case WM_PARENTNOTIFY:

@@ -25,4 +25,9 @@ ZQ_PENDING BOOL WINAPI TextOutA(HDC, int, int, LPCSTR, int) { return FALSE; }
 ZQ_PENDING BOOL WINAPI GetTextExtentPointA(HDC, LPCSTR, int, LPSIZE) { return FALSE; }
 ZQ_PENDING BOOL WINAPI GetTextMetricsA(HDC, LPTEXTMETRICA) { return FALSE; }
 ZQ_PENDING int WINAPI EnumFontsA(HDC, LPCSTR, FONTENUMPROCA, LPARAM) { return 0; }
+ZQ_PENDING HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO*, UINT, void** bits, HANDLE, DWORD) {
+  if (bits) *bits = nullptr;
+  return nullptr;
+}
+ZQ_PENDING BOOL WINAPI StretchBlt(HDC, int, int, int, int, HDC, int, int, int, int, DWORD) { return FALSE; }
 #endif

@@ -260,6 +260,7 @@ struct Target {
   int width = 0;
   int height = 0;
   int green_bits = 5;
+  bool dib = false;  // a DIB (its 1 bpp pixels use its colour table), not a device bitmap
   const RGBQUAD* colors = nullptr;
   int color_count = 0;
   int origin_x = 0;
@@ -323,6 +324,9 @@ class Raster {
   void span(int y, int x0, int x1, const Ink& ink);
   void fill(const RECT& r, const Ink& ink);
   void fill(const Rgn& device_region, const Ink& ink);
+  // The parts of r (device coordinates) that may be written, in device
+  // coordinates, for callers that compute each pixel (block transfers).
+  std::vector<RECT> visible_rects(const RECT& r) const;
 
  private:
   Target t_;

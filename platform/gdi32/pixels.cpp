@@ -137,6 +137,7 @@ Target bitmap_target(Bitmap& b) {
   t.width = b.width;
   t.height = b.height;
   t.green_bits = b.green_bits;
+  t.dib = b.dib;
   t.colors = b.colors.data();
   t.color_count = static_cast<int>(b.colors.size());
   t.bounds = RECT{0, 0, b.width, b.height};

@@ -78,4 +78,12 @@ void Raster::fill(const Rgn& device_region, const Ink& ink) {
     for (int ty = a.top; ty < a.bottom; ++ty) run(t_, ty, a.left, a.right, a.left - t_.origin_x, ty - t_.origin_y, ink);
 }
 
+std::vector<RECT> Raster::visible_rects(const RECT& r) const {
+  if (rect_empty(r) || !t_.bits) return {};
+  Rgn area(RECT{r.left + t_.origin_x, r.top + t_.origin_y, r.right + t_.origin_x, r.bottom + t_.origin_y});
+  area.intersect(clip_);
+  area.offset(-t_.origin_x, -t_.origin_y);
+  return area.rects();
+}
+
 }  // namespace zq::gdi

@@ -1,8 +1,5 @@
 // Region objects: creation, combination, queries, and painting a region.
-#include <algorithm>
-#include <cmath>
-
-#include "gdi_internal.h"
+#include "draw_internal.h"
 
 namespace zq::gdi {
 namespace {
@@ -14,28 +11,6 @@ HRGN add_region(Rgn r) {
 }
 
 }  // namespace
-
-// The pixels of the ellipse inscribed in [left, right) x [top, bottom):
-// each row's span, symmetric left/right and top/bottom.
-Rgn ellipse_region(const RECT& box) {
-  Rgn out;
-  int w = box.right - box.left, h = box.bottom - box.top;
-  if (w <= 0 || h <= 0) return out;
-  double a = w / 2.0, b = h / 2.0;
-  for (int row = 0; row < (h + 1) / 2; ++row) {
-    double y = b - (row + 0.5);  // distance of the row's centre from the centre
-    double t = 1.0 - (y * y) / (b * b);
-    double half = t > 0 ? a * std::sqrt(t) : 0;
-    int inset = static_cast<int>(std::lround(a - half));
-    inset = std::clamp(inset, 0, w / 2);
-    if (w - 2 * inset <= 0) inset = (w - 1) / 2;
-    RECT top{box.left + inset, box.top + row, box.right - inset, box.top + row + 1};
-    RECT bottom{top.left, box.bottom - 1 - row, top.right, box.bottom - row};
-    out.unite(top);
-    out.unite(bottom);
-  }
-  return out;
-}
 
 }  // namespace zq::gdi
 

@@ -8,14 +8,6 @@
 
 #define ZQ_PENDING extern "C" __attribute__((weak))
 
-ZQ_PENDING BOOL WINAPI MoveToEx(HDC, int, int, LPPOINT) { return FALSE; }
-ZQ_PENDING BOOL WINAPI LineTo(HDC, int, int) { return FALSE; }
-ZQ_PENDING BOOL WINAPI RoundRect(HDC, int, int, int, int, int, int) { return FALSE; }
-ZQ_PENDING BOOL WINAPI Ellipse(HDC, int, int, int, int) { return FALSE; }
-ZQ_PENDING BOOL WINAPI Polygon(HDC, const POINT*, int) { return FALSE; }
-ZQ_PENDING COLORREF WINAPI GetPixel(HDC, int, int) { return CLR_INVALID; }
-ZQ_PENDING COLORREF WINAPI SetPixel(HDC, int, int, COLORREF) { return CLR_INVALID; }
-ZQ_PENDING int WINAPI FillRect(HDC, const RECT*, HBRUSH) { return 0; }
 ZQ_PENDING int WINAPI DrawTextA(HDC, LPCSTR, int, LPRECT, UINT) { return 0; }
 ZQ_PENDING HFONT WINAPI CreateFontA(int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
                                    LPCSTR) {
@@ -25,9 +17,4 @@ ZQ_PENDING BOOL WINAPI TextOutA(HDC, int, int, LPCSTR, int) { return FALSE; }
 ZQ_PENDING BOOL WINAPI GetTextExtentPointA(HDC, LPCSTR, int, LPSIZE) { return FALSE; }
 ZQ_PENDING BOOL WINAPI GetTextMetricsA(HDC, LPTEXTMETRICA) { return FALSE; }
 ZQ_PENDING int WINAPI EnumFontsA(HDC, LPCSTR, FONTENUMPROCA, LPARAM) { return 0; }
-ZQ_PENDING HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO*, UINT, void** bits, HANDLE, DWORD) {
-  if (bits) *bits = nullptr;
-  return nullptr;
-}
-ZQ_PENDING BOOL WINAPI StretchBlt(HDC, int, int, int, int, HDC, int, int, int, int, DWORD) { return FALSE; }
 #endif

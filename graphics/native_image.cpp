@@ -48,9 +48,16 @@ int32_t row_bytes(int32_t width, int32_t depth) {
   return static_cast<int32_t>((static_cast<int64_t>(width) * depth + 31) / 32 * 4);
 }
 
+// Pixel values of a row at depths 1, 2, 4 (leftmost pixel in the high
+// bits), 8, 16 (little-endian) and 32.
 uint32_t read_pixel(const uint8_t* row, int32_t x, int32_t depth) {
   switch (depth) {
-    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 1:
+    case 2:
+    case 4: {
+      int32_t per_byte = 8 / depth, shift = (per_byte - 1 - x % per_byte) * depth;
+      return (row[x / per_byte] >> shift) & ((1u << depth) - 1);
+    }
     case 8: return row[x];
     case 16: return static_cast<uint32_t>(row[2 * x] | row[2 * x + 1] << 8);
     default: {
@@ -63,9 +70,12 @@ uint32_t read_pixel(const uint8_t* row, int32_t x, int32_t depth) {
 
 void write_pixel(uint8_t* row, int32_t x, int32_t depth, uint32_t v) {
   switch (depth) {
-    case 1: {
-      auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
-      row[x / 8] = v ? (row[x / 8] | bit) : (row[x / 8] & ~bit);
+    case 1:
+    case 2:
+    case 4: {
+      int32_t per_byte = 8 / depth, shift = (per_byte - 1 - x % per_byte) * depth;
+      auto field = static_cast<uint8_t>(((1u << depth) - 1) << shift);
+      row[x / per_byte] = static_cast<uint8_t>((row[x / per_byte] & ~field) | ((v << shift) & field));
       break;
     }
     case 8: row[x] = static_cast<uint8_t>(v); break;

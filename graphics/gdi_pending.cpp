@@ -8,14 +8,6 @@
 
 #define ZQ_PENDING extern "C" __attribute__((weak))
 
-ZQ_PENDING BOOL WINAPI MoveToEx(HDC, int, int, LPPOINT) { return FALSE; }
-ZQ_PENDING BOOL WINAPI LineTo(HDC, int, int) { return FALSE; }
-ZQ_PENDING BOOL WINAPI RoundRect(HDC, int, int, int, int, int, int) { return FALSE; }
-ZQ_PENDING BOOL WINAPI Ellipse(HDC, int, int, int, int) { return FALSE; }
-ZQ_PENDING BOOL WINAPI Polygon(HDC, const POINT*, int) { return FALSE; }
-ZQ_PENDING COLORREF WINAPI GetPixel(HDC, int, int) { return CLR_INVALID; }
-ZQ_PENDING COLORREF WINAPI SetPixel(HDC, int, int, COLORREF) { return CLR_INVALID; }
-ZQ_PENDING int WINAPI FillRect(HDC, const RECT*, HBRUSH) { return 0; }
 ZQ_PENDING int WINAPI DrawTextA(HDC, LPCSTR, int, LPRECT, UINT) { return 0; }
 ZQ_PENDING HFONT WINAPI CreateFontA(int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
                                    LPCSTR) {

@@ -7,4 +7,5 @@
 #include "platform/wingdi_region.h"
 #include "platform/wingdi_draw.h"
 #include "platform/wingdi_text.h"
+#include "platform/wingdi_text_widths.h"
 #include "platform/winuser_draw.h"

@@ -2,6 +2,7 @@
 #include "ui/buttons.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/abi/abi_types.h"
@@ -9,6 +10,7 @@
 #include "base/abi/unwind.h"
 #include "base/raise.h"
 #include "entry_decls.h"
+#include "graphics/font_cache.h"
 #include "object/builtin_classes.h"
 #include "object/class_lookup.h"
 #include "object/field_access.h"
@@ -142,9 +144,13 @@ class ButtonPane : public Pane {
   void control_notify(int code) override;
   HWND native_handle() override { return hwnd; }
   void set_check(bool v);
+  void set_font() override;
+  HFONT font = nullptr;
 
  protected:
   void closing_self() override {
+    graphics::give_back_font(font);
+    font = nullptr;
     if (saved_proc && hwnd) SetWindowLongA(hwnd, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(saved_proc)));
     if (hwnd) RemovePropA(hwnd, "ZQInstance");
     if (outer_ && outer_->button == this) outer_->button = nullptr;
@@ -155,6 +161,22 @@ class ButtonPane : public Pane {
   void switch_off_group();
   OuterPane* outer_;
 };
+
+TextStyleFields style_fields(Kind k);
+
+// The font made from the control's text-style record, set on the button.
+void ButtonPane::set_font() {
+  Object* c = ctl();
+  if (!c || !hwnd) return;
+  TextStyleFields f = style_fields(kind);
+  StringHandle name = StringHandle::adopt(field_read<StringRecord*>(c, f.font));
+  int32_t size = field_read<int16_t>(c, f.size);
+  uint8_t style = (read_flag(c, f.bold) ? graphics::kStyleBold : 0) | (read_flag(c, f.italic) ? graphics::kStyleItalic : 0) |
+                  (read_flag(c, f.underline) ? graphics::kStyleUnderline : 0);
+  HFONT made = graphics::take_font(name.empty() ? std::string_view("System") : name.view(), size > 0 ? size : 12, style);
+  SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
+  graphics::give_back_font(std::exchange(font, made));
+}
 
 void OuterPane::set_bounds(Rect16 r, bool redraw) {
   if (button) button->set_bounds(r, redraw);
@@ -274,6 +296,7 @@ void make_button_pane(Object* c, Kind kind) {
   b->create_native("BUTTON", caption.c_view(), kStyles[static_cast<int>(kind)], 0);
   if (b->hwnd) {
     SetPropA(b->hwnd, "ZQInstance", b);
+    b->set_font();
     if (kind == Kind::Push) {
       b->saved_proc = reinterpret_cast<WNDPROC>(static_cast<uintptr_t>(static_cast<uint32_t>(
           SetWindowLongA(b->hwnd, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(&push_button_proc))))));

@@ -222,7 +222,11 @@ void WindowFrame::give_focus_back() {
     set_focused_pane(remembered_focus);
     return;
   }
-  for (Pane* c : children()) {
+  // The first pane that can take the focus, in pane order (a control's
+  // own pane may hold the focusable one, as buttons do).
+  std::vector<Pane*> order;
+  for (Pane* c : children()) collect_leaves(c, &order);
+  for (Pane* c : order) {
     if (c->can_focus()) {
       give_focus(c);
       return;

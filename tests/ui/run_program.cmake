@@ -4,7 +4,7 @@
 #         -DEXPECT_BOXES="line;line" [-DWORKDIR=...] -P run_program.cmake
 file(READ ${EMULATOR_FILE} emulator)
 string(STRIP "${emulator}" emulator)
-set(env ASAN_OPTIONS=detect_leaks=0)
+set(env ASAN_OPTIONS=detect_leaks=0 ZQ_DISPLAY=headless)
 if(SCRIPT)
   list(APPEND env ZQ_AUTOMATION=${SCRIPT})
 endif()

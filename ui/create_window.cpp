@@ -24,6 +24,7 @@
 #include "object/builtin_classes.h"
 #include "object/class_lookup.h"
 #include "object/field_access.h"
+#include "object/mouse_cursor.h"
 #include "object/object_handle.h"
 #include "object/program_classes.h"
 #include "ui/pane.h"
@@ -70,6 +71,7 @@ void finish_pane(Object* c) {
   if (!p) return;
   p->control = c;
   p->group = field_read<int32_t>(c, control_field::kTabPanelIndex);
+  p->cursor = mouse_cursor_handle(field_read<Object*>(c, control_field::kMouseCursor));
   if (!read_flag(c, control_field::kVisible)) p->command(kCmdHide);
   if (!read_flag(c, control_field::kEnabled)) p->command(kCmdDisable);
 }
@@ -158,6 +160,7 @@ Object* create_window(const uint8_t* block, Object** instance_variable) {
     return nullptr;
   }
   frame->attributes.emplace_back("RuntimeViewWindow", 1);
+  frame->cursor = mouse_cursor_handle(field_read<Object*>(w, window_field::kMouseCursor));
   described_frames().insert(described_frames().begin(), frame);
   field_write<WindowFrame*>(w, window_field::kFrame, frame);
   frame->visible_flag = read_flag(w, window_field::kVisible);

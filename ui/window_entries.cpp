@@ -17,6 +17,7 @@
 #include "entry_decls.h"
 #include "object/builtin_classes.h"
 #include "object/field_access.h"
+#include "object/mouse_cursor.h"
 #include "ui/paint_graphics.h"
 #include "ui/ui_objects.h"
 #include "ui/window_frame.h"
@@ -168,6 +169,7 @@ void windowBalloonHelpSetter(Object* w, int32_t position, StringRecord* v) {
 
 void formMouseCursorSetter(Object* w, int32_t position, Object* v) {
   store_object_field(require(w), position, v);
+  if (WindowFrame* f = frame_of_window(w)) f->cursor = mouse_cursor_handle(v);
 }
 
 int32_t windowControlCountGetter(Object* w, int32_t) { return static_cast<int32_t>(controls_only(require(w)).size()); }

@@ -7,6 +7,7 @@
 #include "base/abi/boundary.h"
 #include "object/builtin_classes.h"
 #include "object/field_access.h"
+#include "object/mouse_cursor.h"
 #include "object/object_handle.h"
 #include "ui/menus.h"
 #include "ui/paint_graphics.h"
@@ -463,8 +464,17 @@ LRESULT CALLBACK frame_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         GetCursorPos(&pt);
         ScreenToClient(hwnd, &pt);
         bool set = false;
-        if (Pane* c = capturing_pane()) set = c->choose_cursor(pt.x, pt.y);
-        else set = f->choose_cursor(pt.x, pt.y);
+        Object* app = ui_services().application ? ui_services().application() : nullptr;
+        HCURSOR app_cursor =
+            app ? mouse_cursor_handle(field_read<Object*>(app, layout::Application::kMouseCursor)) : nullptr;
+        if (Pane* c = capturing_pane()) {
+          set = c->choose_cursor(pt.x, pt.y);
+        } else if (app_cursor) {
+          SetCursor(app_cursor);
+          set = true;
+        } else {
+          set = f->choose_cursor(pt.x, pt.y);
+        }
         if (!set) SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         return TRUE;
       }

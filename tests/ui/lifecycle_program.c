@@ -2,7 +2,8 @@
    answers nil and leaves its instance variable nil), a main window widened
    by 50 from code before it is shown (its locked controls follow by exactly
    50 at the first resize), and a CancelClose that refuses the first close
-   request. Every step appends to a log shown when RuntimeRun has returned. */
+   request; a MouseDown that returns True gets its MouseUp, one that
+   returns False does not. Every step appends to a log shown when RuntimeRun has returned. */
 #include "zq_payload.h"
 #include "lifecycle_program.h"
 
@@ -33,12 +34,19 @@ ZQ_LITERAL(log_relaid, ";Relaid");
 ZQ_LITERAL(log_bad_layout, ";BadLayout");
 ZQ_LITERAL(log_refused, ";Refused");
 ZQ_LITERAL(log_close, ";Close");
+ZQ_LITERAL(mouse_down_name, "MouseDown");
+ZQ_LITERAL(mouse_up_name, "MouseUp");
+ZQ_LITERAL(log_down, ";Down");
+ZQ_LITERAL(log_down_refused, ";DownRefused");
+ZQ_LITERAL(log_up, ";Up");
+ZQ_LITERAL(log_up_elsewhere, ";UpElsewhere");
 
 static void* log_text;
 void* main_instance;
 void* closing_instance;
 static int cancel_count;
 static int relaid;
+static int downs;
 
 static void log_add(void* lit) {
     void* n = RuntimeAddString(log_text, lit);
@@ -71,13 +79,28 @@ static void main_resized(void* w) {
     log_add(ok ? ZQ_STR(log_relaid) : ZQ_STR(log_bad_layout));
 }
 
+/* The first press is taken (MouseUp follows at the release point), the
+   second refused (no MouseUp). */
+static int main_mouse_down(void* w, int x, int y) {
+    if (downs++ == 0) {
+        log_add(ZQ_STR(log_down));
+        return 1;
+    }
+    log_add(ZQ_STR(log_down_refused));
+    return 0;
+}
+static void main_mouse_up(void* w, int x, int y) {
+    log_add(x == 60 && y == 120 ? ZQ_STR(log_up) : ZQ_STR(log_up_elsewhere));
+}
+
 static zq_word app_entry[] = { ZQ_CLASS_BUILTIN(app_name) };
 static zq_word window_entry[] = { ZQ_CLASS_BUILTIN(window_name) };
 static zq_word push_entry[] = { ZQ_CLASS_BUILTIN(push_name) };
 static zq_word main_class[] = { ZQ_CLASS(108, main_name, 1), ZQ_NO_INITIALISERS, ZQ_NOT_INTERFACE,
     ZQ_LIST(), ZQ_PAIRS(),
     ZQ_TRIPLES(ZQ_S(open_name), ZQ_F(main_open), 0, ZQ_S(cancel_close_name), ZQ_F(main_cancel_close), 0,
-               ZQ_S(close_name), ZQ_F(main_close), 0, ZQ_S(resized_name), ZQ_F(main_resized), 0),
+               ZQ_S(close_name), ZQ_F(main_close), 0, ZQ_S(resized_name), ZQ_F(main_resized), 0,
+               ZQ_S(mouse_down_name), ZQ_F(main_mouse_down), 0, ZQ_S(mouse_up_name), ZQ_F(main_mouse_up), 0),
     ZQ_PAIRS(), ZQ_LIST() };
 static zq_word closing_class[] = { ZQ_CLASS(108, closing_name, 1), ZQ_NO_INITIALISERS, ZQ_NOT_INTERFACE,
     ZQ_LIST(), ZQ_PAIRS(),

@@ -1,6 +1,7 @@
 /* A compiled program with the full entry sequence: it creates its window
    from a description (a push button, a check box and a control array),
    checks the values the description gave, clones a member of the array,
+   finds the second of two controls of one Name in the first's place,
    then runs the event loop while an automation script clicks the button,
    clicks the check box and closes the window. Every event appends to a log
    that the program shows when RuntimeRun has returned. */
@@ -16,6 +17,8 @@ int pushButtonDefaultGetter(void* control, int parameter);
 int checkBoxValueGetter(void* control, int parameter);
 void* pushButtonTitleGetter(void* control, int parameter);
 int getWindowCount(void);
+int windowControlCountGetter(void* window, int parameter);
+void* getWindow(int index);
 
 ZQ_LITERAL(app_name, "Application");
 ZQ_LITERAL(window_name, "Window");
@@ -42,6 +45,9 @@ ZQ_LITERAL(bad_fetch, ";RuntimeControlFetch failed");
 ZQ_LITERAL(bad_values, ";the description's values were not applied");
 ZQ_LITERAL(bad_window, ";the window's bounds are wrong");
 ZQ_LITERAL(bad_clone, ";the clone is not member 1");
+ZQ_LITERAL(twin_name, "Twin");
+ZQ_LITERAL(second_caption, "Second");
+ZQ_LITERAL(bad_twin, ";the second Twin did not replace the first");
 
 static void* log_text;
 void* main_instance;
@@ -101,6 +107,16 @@ static void check_window(void* w) {
     if (!clone || clone != member) log_add(ZQ_STR(bad_clone));
     RuntimeUnlockObject(member);
     RuntimeUnlockObject(clone);
+    /* Two controls of one Name outside any array: the second takes the
+       first's place in the table (which releases the first). */
+    void* twin = RuntimeControlFetch(w, ZQ_STR(twin_name));
+    void* twin_caption = twin ? pushButtonTitleGetter(twin, 0) : 0;
+    void* front = getWindow(0);
+    if (!twin_caption || RuntimeStringCompare(twin_caption, ZQ_STR(second_caption)) != 0 ||
+        windowControlCountGetter(w, 0) != 6 || front != w || getWindow(1))
+        log_add(ZQ_STR(bad_twin));
+    RuntimeUnlockObject(front);
+    RuntimeUnlockString(twin_caption);
 }
 
 int zq_main(void) {

@@ -4,7 +4,10 @@
 # and optionally bound to the runtime executable.
 #
 #   zq_add_payload(NAME <name> SOURCES <.c/.S files> [ENTRY sym] [CLASS_TABLE sym]
-#                  [IMPORTS sym=name ...] [BIND])
+#                  [IMPORTS sym=name ...] [DESCRIPTIONS <.zqui files>] [BIND])
+#
+# DESCRIPTIONS: window and menu descriptions written by tools/zqdesc; each
+# FILE.zqui becomes the header FILE.h that the sources include.
 #
 # Produces the target <name> building ${CMAKE_CURRENT_BINARY_DIR}/<name>/ with
 # the four .dat files, <name>.payload (one payload file) and <name>.map; with
@@ -12,6 +15,7 @@
 
 get_filename_component(ZQ_TOOLS_DIR ${CMAKE_CURRENT_LIST_DIR}/../tools ABSOLUTE)
 set(ZQ_PAYLOAD_TOOL ${ZQ_TOOLS_DIR}/zqpayload)
+set(ZQ_DESC_TOOL ${ZQ_TOOLS_DIR}/zqdesc)
 set(ZQ_PAYLOAD_INCLUDE ${ZQ_TOOLS_DIR}/include)
 file(GLOB ZQ_PAYLOAD_TOOL_SOURCES ${ZQ_TOOLS_DIR}/zqpayload_lib/*.py)
 set(ZQ_PAYLOAD_C_FLAGS -fno-pic -fno-pie -fno-stack-protector -fno-omit-frame-pointer
@@ -19,7 +23,7 @@ set(ZQ_PAYLOAD_C_FLAGS -fno-pic -fno-pie -fno-stack-protector -fno-omit-frame-po
     -mpreferred-stack-boundary=2 -ffreestanding -fno-builtin -fno-jump-tables -O1)
 
 function(zq_add_payload)
-  cmake_parse_arguments(P "BIND" "NAME;ENTRY;CLASS_TABLE" "SOURCES;IMPORTS" ${ARGN})
+  cmake_parse_arguments(P "BIND" "NAME;ENTRY;CLASS_TABLE" "SOURCES;IMPORTS;DESCRIPTIONS" ${ARGN})
   if(NOT P_NAME OR NOT P_SOURCES)
     message(FATAL_ERROR "zq_add_payload: NAME and SOURCES are required")
   endif()
@@ -27,11 +31,23 @@ function(zq_add_payload)
     return()   # the converter reads ELF objects; payloads are built on Linux
   endif()
   set(objects ${P_NAME}_objects)
-  add_library(${objects} OBJECT ${P_SOURCES})
+  set(desc_dir ${CMAKE_CURRENT_BINARY_DIR}/${P_NAME}_descriptions)
+  set(desc_headers)
+  foreach(desc IN LISTS P_DESCRIPTIONS)
+    get_filename_component(desc_abs ${desc} ABSOLUTE)
+    get_filename_component(stem ${desc} NAME_WE)
+    add_custom_command(OUTPUT ${desc_dir}/${stem}.h
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${desc_dir}
+      COMMAND ${Python3_EXECUTABLE} ${ZQ_DESC_TOOL} ${desc_abs} -o ${desc_dir}/${stem}.h
+      DEPENDS ${desc_abs} ${ZQ_DESC_TOOL}
+      COMMENT "Writing descriptions ${stem}.h")
+    list(APPEND desc_headers ${desc_dir}/${stem}.h)
+  endforeach()
+  add_library(${objects} OBJECT ${P_SOURCES} ${desc_headers})
   # The configuration's sanitizer flags come first on the command line; these cancel them.
   target_compile_options(${objects} PRIVATE -m32 -fno-sanitize=all
     "$<$<COMPILE_LANGUAGE:C>:${ZQ_PAYLOAD_C_FLAGS}>")
-  target_include_directories(${objects} PRIVATE ${ZQ_PAYLOAD_INCLUDE})
+  target_include_directories(${objects} PRIVATE ${ZQ_PAYLOAD_INCLUDE} ${desc_dir})
 
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${P_NAME})
   if(NOT P_ENTRY)

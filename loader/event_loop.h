@@ -48,6 +48,7 @@ struct LoopPollers {
   void (*close_described_windows)() = nullptr;
   bool (*begin_modal)(Object* window) = nullptr;  // false: nothing to show
   bool (*modal_still_open)(Object* window) = nullptr;
+  void (*end_modal)(Object* window) = nullptr;     // after the modal turns
 };
 LoopPollers& loop_pollers();
 

@@ -39,6 +39,12 @@ int32_t RuntimeRun() {
 void RuntimeShowModal(Object* window) {
   const LoopPollers& p = loop_pollers();
   if (!window || !p.begin_modal || !p.begin_modal(window)) return;
+  struct End {
+    Object* w;
+    ~End() {
+      if (loop_pollers().end_modal) loop_pollers().end_modal(w);
+    }
+  } end{window};  // also when a handler raises
   while (p.modal_still_open && p.modal_still_open(window)) run_turn();
 }
 

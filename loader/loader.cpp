@@ -12,6 +12,7 @@
 #include "loader/program.h"
 #include "base/allocator.h"
 #include "object/exceptions.h"
+#include "loader/ui_wiring.h"
 
 namespace zq {
 
@@ -78,6 +79,7 @@ int start_runtime(HINSTANCE instance) {
   InitCommonControls();
   mem::allocator_init();  // nothing may allocate from the runtime's heap before this
   install_exception_runtime();
+  install_window_subsystem();
   // C++ containers inside the runtime end the program on exhausted memory
   // exactly as the allocator does, instead of throwing through compiled code.
   std::set_new_handler([] { mem::fail_out_of_memory(0); });

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "files/file_types.h"
+#include "graphics/font_cache.h"
 #include "values/packed.h"
 
 namespace zq {
@@ -78,10 +79,12 @@ int32_t charset_for_script(int32_t script_code) {
 
 const AppSettings& app_settings() { return settings(); }
 void set_app_settings(AppSettings s) {
-  // Folder items and the file dialogs read the file types from their own list.
+  // Folder items and the file dialogs read the file types from their own
+  // list; fonts take the character set of the script.
   std::vector<files::FileType> types;
   for (const FileTypeEntry& t : s.file_types) types.push_back({t.name, t.mac_type, t.mac_creator, t.extensions});
   files::set_file_types(std::move(types));
+  graphics::set_font_charset(charset_for_script(s.script_code));
   settings() = std::move(s);
 }
 int32_t app_charset() { return charset_for_script(settings().script_code); }

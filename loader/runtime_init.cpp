@@ -15,6 +15,7 @@
 #include "loader/project_objects.h"
 #include "loader/project_settings.h"
 #include "loader/runtime_init_hooks.h"
+#include "graphics/picture_object.h"
 #include "base/abi/boundary.h"
 #include "object/builtin_classes.h"
 #include "object/class_linker.h"
@@ -55,7 +56,11 @@ void register_window_classes(HINSTANCE instance) {
 }  // namespace
 
 RuntimeInitHooks& runtime_init_hooks() {
-  static RuntimeInitHooks h;
+  static RuntimeInitHooks h = [] {
+    RuntimeInitHooks made;
+    made.attach_picture = graphics::attach_project_picture;
+    return made;
+  }();
   return h;
 }
 

@@ -100,6 +100,18 @@ bool transfer(DC& dst, int x, int y, int w, int h, const Source* src, int sx, in
   std::vector<int> fx, cx, fy, cy;
   std::optional<Converter> convert;
   int mode = dst.state.stretch_mode;
+  std::vector<uint8_t> copy;
+  Source from_copy;
+  if (need_src && src->t.bits == t.bits) {
+    // Source and destination share their pixels (scrolling): read from a
+    // copy, so pixels already written are not read again.
+    from_copy = *src;
+    size_t row = static_cast<size_t>(src->t.pitch < 0 ? -src->t.pitch : src->t.pitch);
+    uint8_t* base = src->t.pitch < 0 ? src->t.bits + src->t.pitch * (src->t.height - 1) : src->t.bits;
+    copy.assign(base, base + row * static_cast<size_t>(src->t.height));
+    from_copy.t.bits = copy.data() + (src->t.bits - base);
+    src = &from_copy;
+  }
   if (need_src) {
     map_axis(dw, sx, sw, mirror_x, &fx, &cx);
     map_axis(dh, sy, sh, mirror_y, &fy, &cy);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/wingdi.h"
 #include "queue.h"
 #include "builtin.h"
 #include "window.h"
@@ -174,14 +175,12 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPA
       paint_nonclient(hwnd);
       return 0;
     case WM_ERASEBKGND: {
+      // The class brush fills what the paint DC may draw on.
       HBRUSH brush = w->cls.hbrBackground;
-      if (!brush) return FALSE;
-      // (HBRUSH)(COLOR_x + 1) names a system colour.
-      auto value = reinterpret_cast<uintptr_t>(brush);
-      if (value <= COLOR_MENUBAR + 1) brush = GetSysColorBrush(static_cast<int>(value) - 1);
-      RECT r;
-      GetClientRect(hwnd, &r);
-      FillRect(reinterpret_cast<HDC>(wparam), &r, brush);
+      HDC dc = reinterpret_cast<HDC>(wparam);
+      if (!brush || !dc) return brush != nullptr;
+      RECT area;
+      if (GetClipBox(dc, &area) != ERROR) FillRect(dc, &area, brush);
       return TRUE;
     }
     case WM_GETMINMAXINFO:

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/window_surface.h"
+#include "platform/wingdi.h"
 #include "queue.h"
 #include "window.h"
 
@@ -223,6 +224,8 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   }
   if (frame) SendMessageA(hwnd, WM_NCPAINT, 1, 0);
   ps->hdc = GetDC(hwnd);
+  // The paint DC draws only on what needs painting.
+  if (ps->hdc) IntersectClipRect(ps->hdc, ps->rcPaint.left, ps->rcPaint.top, ps->rcPaint.right, ps->rcPaint.bottom);
   ps->fErase = FALSE;
   if (erase) ps->fErase = !SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0);
   return ps->hdc;

@@ -21,8 +21,35 @@ const char* plain_class() {
   return name;
 }
 
-HWND make(DWORD style, HWND parent, int x, int y, int w, int h) {
-  return CreateWindowExA(0, plain_class(), "", style, x, y, w, h, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+const char* black_class() {
+  static const char* name = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = plain_proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = "GdiTestBlack";
+    RegisterClassA(&wc);
+    return "GdiTestBlack";
+  }();
+  return name;
+}
+
+HWND make(DWORD style, HWND parent, int x, int y, int w, int h, const char* cls = plain_class()) {
+  return CreateWindowExA(0, cls, "", style, x, y, w, h, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void fill(HWND hwnd, int stock_brush) {
+  HDC dc = GetDC(hwnd);
+  RECT all{0, 0, 1000, 1000};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(stock_brush)));
+  ReleaseDC(hwnd, dc);
+}
+
+COLORREF pixel(HWND hwnd, int x, int y) {
+  HDC dc = GetDC(hwnd);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(hwnd, dc);
+  return c;
 }
 
 TEST(WindowDc, ChildDrawingLandsAtItsOffsetClippedToIt) {
@@ -62,6 +89,57 @@ TEST(WindowDc, ChildDrawingLandsAtItsOffsetClippedToIt) {
   ReleaseDC(child, late);
   DeleteObject(r);
   DestroyWindow(top);
+}
+
+TEST(WindowDc, PaintingErasesOnlyTheUpdateRegionWithTheClassBrush) {
+  HWND hwnd = make(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 20, 20, black_class());
+  UpdateWindow(hwnd);
+  EXPECT_EQ(pixel(hwnd, 10, 10), RGB(0, 0, 0));
+  fill(hwnd, WHITE_BRUSH);
+  RECT part{2, 2, 4, 4};
+  InvalidateRect(hwnd, &part, TRUE);
+  UpdateWindow(hwnd);
+  EXPECT_EQ(pixel(hwnd, 2, 2), RGB(0, 0, 0));
+  EXPECT_EQ(pixel(hwnd, 3, 3), RGB(0, 0, 0));
+  EXPECT_EQ(pixel(hwnd, 4, 4), RGB(255, 255, 255));
+  DestroyWindow(hwnd);
+}
+
+TEST(WindowDc, ScrollingMovesPixelsAndReportsWhatItUncovers) {
+  HWND hwnd = make(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 40, 30);
+  UpdateWindow(hwnd);
+  fill(hwnd, WHITE_BRUSH);
+  HDC dc = GetDC(hwnd);
+  SetPixel(dc, 5, 5, RGB(0, 0, 0));
+  RECT area{0, 0, 10, 10}, uncovered{};
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_TRUE(ScrollDC(dc, 3, 0, &area, &area, update, &uncovered));
+  EXPECT_EQ(GetPixel(dc, 8, 5), RGB(0, 0, 0));
+  EXPECT_EQ(uncovered.left, 0);
+  EXPECT_EQ(uncovered.right, 3);
+  EXPECT_EQ(uncovered.bottom, 10);
+  EXPECT_TRUE(PtInRegion(update, 2, 9));
+  EXPECT_FALSE(PtInRegion(update, 3, 0));
+  // Moving right within 10 pixels drops what crosses the edge.
+  SetPixel(dc, 9, 0, RGB(0, 0, 0));
+  ScrollDC(dc, 3, 0, &area, &area, nullptr, nullptr);
+  EXPECT_EQ(GetPixel(dc, 11, 5), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 12, 0), RGB(255, 255, 255));
+  ReleaseDC(hwnd, dc);
+  DeleteObject(update);
+
+  fill(hwnd, WHITE_BRUSH);
+  dc = GetDC(hwnd);
+  SetPixel(dc, 20, 20, RGB(0, 0, 0));
+  ReleaseDC(hwnd, dc);
+  ValidateRect(hwnd, nullptr);
+  EXPECT_TRUE(ScrollWindow(hwnd, -4, -2, nullptr, nullptr));
+  EXPECT_EQ(pixel(hwnd, 16, 18), RGB(0, 0, 0));
+  RECT invalid{};
+  EXPECT_TRUE(GetUpdateRect(hwnd, &invalid, FALSE));
+  EXPECT_EQ(invalid.right, 40);
+  EXPECT_EQ(invalid.bottom, 30);
+  DestroyWindow(hwnd);
 }
 
 TEST(WindowDc, TheScreenIsASurfaceOfTheScreenSize) {

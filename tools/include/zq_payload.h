@@ -146,7 +146,9 @@ typedef struct zq_string_record {
  */
 void Win32InstallPlugins(void* plugin_blocks);
 void RuntimeInit(void* project_class_table);
-void* RuntimeCreateWindow(int class_index);
+/* description: a window description (tools/zqdesc); instance_variable: the
+   window's implicit instance variable, or null for an explicit new instance. */
+void* RuntimeCreateWindow(const void* description, void** instance_variable);
 int RuntimeRun(void);
 void RuntimeMsgBox(void* text);
 void RuntimeLockObject(void* object);

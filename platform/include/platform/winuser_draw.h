@@ -75,4 +75,8 @@ BOOL WINAPI DrawFocusRect(HDC dc, const RECT* rect);
 DWORD WINAPI GetSysColor(int index);
 HBRUSH WINAPI GetSysColorBrush(int index);
 int WINAPI DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
+// Moving pixels: the area a scroll uncovers is reported (ScrollDC) or
+// invalidated (ScrollWindow).
+BOOL WINAPI ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT update_rect);
+BOOL WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
 }

@@ -28,7 +28,9 @@ HRGN WINAPI CreateRectRgnIndirect(const RECT* r) {
 }
 
 HRGN WINAPI CreateEllipticRgn(int left, int top, int right, int bottom) {
-  return add_region(ellipse_region(normalized(left, top, right, bottom)));
+  RECT box = normalized(left, top, right, bottom);
+  if (int64_t{box.right} - box.left > (1 << 20) || int64_t{box.bottom} - box.top > (1 << 20)) return nullptr;
+  return add_region(ellipse_region(box));
 }
 
 HRGN WINAPI CreateEllipticRgnIndirect(const RECT* r) {

@@ -92,6 +92,27 @@ bool exists(const std::string& path) {
 
 Object* item_or_nil(const std::string& path) { return path.empty() ? nullptr : new_folder_item(path); }
 
+Object* choose_in_dialog(const std::string& types, bool save) {
+  std::string default_extension;
+  std::string filter = dialog_filter(types, &default_extension);
+  char name[256] = {};
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = GetActiveWindow();
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = name;
+  ofn.nMaxFile = sizeof name;
+  if (save) {
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    if (!default_extension.empty()) ofn.lpstrDefExt = default_extension.c_str();
+  } else {
+    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+  }
+  BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  return ok ? item_or_nil(name) : nullptr;
+}
+
 }  // namespace
 }  // namespace zq::files
 
@@ -259,6 +280,11 @@ Object* RuntimeGetFolderItem(StringRecord* path) {
   return new_folder_item(combine_paths(application_folder(), text(path), true));
 }
 Object* RuntimeGetTrueFolderItem(StringRecord* path) { return RuntimeGetFolderItem(path); }
+
+// The open and save dialogs: a filter from the named file types, a 256-byte
+// name starting empty, the frontmost window as owner; nil when cancelled.
+Object* RuntimeGetOpenFolderItem(StringRecord* types) { return choose_in_dialog(text(types), false); }
+Object* RuntimeGetSaveFolderItem(StringRecord* types) { return choose_in_dialog(text(types), true); }
 Object* FolderItemFromPath(StringRecord* path) { return new_folder_item(text(path)); }
 
 int32_t getVolumeCount() {

@@ -209,10 +209,20 @@ void watch_dialogs(Run& run) {
   for (HWND d : dialogs()) {
     if (!run.boxes_seen.count(d)) {
       run.boxes_seen.insert(d);
+      // A message box has only labels and buttons; other dialogs (file
+      // dialogs) are named by their title alone.
       std::string text;
-      for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        if (lstrcmpiA(class_of(c).c_str(), "Static") == 0 && text_of(c).size() > text.size()) text = text_of(c);
-      std::fprintf(stderr, "[MessageBox] %s: %s\n", text_of(d).c_str(), text.c_str());
+      bool box = true;
+      for (HWND c = GetWindow(d, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        std::string cls = class_of(c);
+        if (lstrcmpiA(cls.c_str(), "Static") == 0) {
+          if (text_of(c).size() > text.size()) text = text_of(c);
+        } else if (lstrcmpiA(cls.c_str(), "Button") != 0) {
+          box = false;
+        }
+      }
+      if (box) std::fprintf(stderr, "[MessageBox] %s: %s\n", text_of(d).c_str(), text.c_str());
+      else std::fprintf(stderr, "[Dialog] %s\n", text_of(d).c_str());
     }
     if (!run.pending_answer.empty()) {
       if (HWND b = control_in(d, run.pending_answer)) {

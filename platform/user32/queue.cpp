@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/clock.h"
+#include "display.h"
 #include "platform/headless.h"
 #include "queue.h"
 #include "window.h"
@@ -130,6 +131,15 @@ void sleep_on_queue(ThreadQueue& q, DWORD wait_ms) {
   DWORD timer_wait = next_timer_wait(q);
   if (timer_wait < wait_ms) wait_ms = timer_wait;
   auto ready = [&] { return q.wake || q.quit || !q.posted.empty() || !q.sent.empty(); };
+  if (display::serves_this_thread()) {
+    // The display thread sleeps on its X connection, pumping it.
+    lk.unlock();
+    display::sleep(wait_ms, [&] {
+      std::lock_guard<std::mutex> g(q.m);
+      return ready();
+    });
+    return;
+  }
   if (wait_ms == INFINITE) q.cv.wait(lk, ready);
   else q.cv.wait_for(lk, std::chrono::milliseconds(wait_ms), ready);
 }
@@ -306,6 +316,10 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remov
   ThreadQueue& q = current_queue();
   MSG m;
   bool got = take_message(q, hwnd, first, last, remove & PM_REMOVE, &m);
+  if (!got && display::serves_this_thread()) {
+    display::pump();
+    got = take_message(q, hwnd, first, last, remove & PM_REMOVE, &m);
+  }
   if (!got && run_idle_hook()) got = take_message(q, hwnd, first, last, remove & PM_REMOVE, &m);
   if (!got) return FALSE;
   if (remove & PM_REMOVE) note_taken(q, m);

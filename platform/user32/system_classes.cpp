@@ -22,6 +22,22 @@ const std::vector<WNDCLASSEXA>& system_classes() {
     mdi.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(12 + 1));  // COLOR_APPWORKSPACE + 1
     mdi.lpszClassName = "MDICLIENT";
     c.push_back(mdi);
+    WNDCLASSEXA edit{};
+    edit.cbSize = sizeof edit;
+    edit.style = CS_DBLCLKS;
+    edit.lpfnWndProc = edit_proc;
+    edit.cbWndExtra = 8;
+    edit.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
+    edit.lpszClassName = "EDIT";
+    c.push_back(edit);
+    WNDCLASSEXA label{};
+    label.cbSize = sizeof label;
+    label.style = CS_DBLCLKS;
+    label.lpfnWndProc = static_proc;
+    label.cbWndExtra = 8;
+    label.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    label.lpszClassName = "STATIC";
+    c.push_back(label);
     return c;
   }();
   return classes;

@@ -1,10 +1,15 @@
 # Runs a bound program and checks its exit status and its message boxes.
-#   cmake -DPROGRAM=... -DEMULATOR_FILE=... -DEXPECT_STATUS=0 -DEXPECT_BOXES="line;line" -P expect_run.cmake
+#   cmake -DPROGRAM=... -DEMULATOR_FILE=... -DEXPECT_STATUS=0 -DEXPECT_BOXES="line;line" [-DAUTOMATION=script] -P expect_run.cmake
 # Every message box the program shows is one "[MessageBox] caption: text"
 # line on standard error; EXPECT_BOXES lists them all, in order.
 file(READ ${EMULATOR_FILE} emulator)
 string(STRIP "${emulator}" emulator)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${emulator} ${PROGRAM}
+# AUTOMATION names a script the program runs under (ZQ_AUTOMATION).
+set(automation "")
+if(DEFINED AUTOMATION)
+  set(automation "ZQ_AUTOMATION=${AUTOMATION}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ZQ_DISPLAY=headless ${automation} ${emulator} ${PROGRAM}
                 RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_VARIABLE out)
 string(REGEX MATCHALL "\\[MessageBox\\][^\n]*" boxes "${err}")
 if(NOT "${status}" STREQUAL "${EXPECT_STATUS}")

@@ -10,6 +10,9 @@
 #include "platform/winuser_mdi.h"
 #include "platform/winuser_menu.h"
 #include "platform/winuser_draw.h"
+#include "platform/winuser_clipboard.h"
+#include "platform/winuser_edit.h"
+#include "platform/winuser_static.h"
 
 extern "C" {
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -8,12 +8,14 @@
 #endif
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <ole2.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #else
 #include "platform/win32_types.h"
 #include "platform/kernel32.h"
+#include "platform/winbase_global.h"
 #include "platform/user32.h"
 #include "platform/wingdi.h"
 #include "platform/comctl32.h"
@@ -21,4 +23,5 @@
 #include "platform/winuser_class.h"
 #include "platform/ole32.h"
 #include "platform/shell32.h"
+#include "platform/commdlg.h"
 #endif

@@ -7,6 +7,8 @@
 // so a DC whose window has gone draws nothing and fails nothing.
 #include <strings.h>
 
+#include <algorithm>
+
 #include "gdi_internal.h"
 #include "platform/user32.h"
 
@@ -67,12 +69,16 @@ Target dc_target(DC& dc) {
 }
 
 POINT to_device(const DcState& s, int x, int y) {
-  if (s.map_mode == MM_TEXT)
-    return POINT{x - s.window_org.x + s.viewport_org.x, y - s.window_org.y + s.viewport_org.y};
-  return POINT{static_cast<LONG>(round_div(static_cast<int64_t>(x - s.window_org.x) * s.viewport_ext.cx, s.window_ext.cx) +
-                                 s.viewport_org.x),
-               static_cast<LONG>(round_div(static_cast<int64_t>(y - s.window_org.y) * s.viewport_ext.cy, s.window_ext.cy) +
-                                 s.viewport_org.y)};
+  constexpr int64_t kLimit = int64_t{1} << 27;
+  int64_t dx, dy;
+  if (s.map_mode == MM_TEXT) {
+    dx = int64_t{x} - s.window_org.x + s.viewport_org.x;
+    dy = int64_t{y} - s.window_org.y + s.viewport_org.y;
+  } else {
+    dx = round_div((int64_t{x} - s.window_org.x) * s.viewport_ext.cx, s.window_ext.cx) + s.viewport_org.x;
+    dy = round_div((int64_t{y} - s.window_org.y) * s.viewport_ext.cy, s.window_ext.cy) + s.viewport_org.y;
+  }
+  return POINT{static_cast<LONG>(std::clamp(dx, -kLimit, kLimit)), static_cast<LONG>(std::clamp(dy, -kLimit, kLimit))};
 }
 
 POINT to_logical(const DcState& s, int x, int y) {

@@ -28,9 +28,10 @@ struct Spans {
 };
 
 // The ellipse inscribed in box, and the rectangle with corners rounded by
-// ellipses of corner_w x corner_h.
-Spans ellipse_spans(const RECT& box);
-Spans round_rect_spans(const RECT& box, int corner_w, int corner_h);
+// ellipses of corner_w x corner_h: only the rows of visible (device
+// coordinates) and one either side are made.
+Spans ellipse_spans(const RECT& box, const RECT& visible);
+Spans round_rect_spans(const RECT& box, int corner_w, int corner_h, const RECT& visible);
 Rgn ellipse_region(const RECT& box);
 
 }  // namespace zq::gdi

@@ -42,6 +42,8 @@ class Rgn {
  public:
   Rgn();
   explicit Rgn(const RECT& r);
+  // The union of rects (which may overlap), built at once.
+  explicit Rgn(const std::vector<RECT>& rects);
   Rgn(const Rgn& other);
   Rgn& operator=(const Rgn& other);
   ~Rgn();
@@ -242,7 +244,8 @@ struct DC : GdiObject {
 
 std::shared_ptr<DC> find_dc(HDC dc);
 
-// Logical to device coordinates through the DC's mapping (GDI rounding).
+// Logical to device coordinates through the DC's mapping (GDI rounding),
+// limited to +-2^27 as GDI's device space is.
 POINT to_device(const DcState& s, int x, int y);
 // A logical length along x or y as a device length (sign kept).
 int to_device_dx(const DcState& s, int dx);
@@ -317,6 +320,7 @@ class Raster {
   bool empty() const { return t_.bits == nullptr || clip_.empty(); }
   const Target& target() const { return t_; }
   const Rgn& clip() const { return clip_; }  // target pixels
+  RECT device_bounds() const;                 // the clip's box in device coordinates
 
   bool visible(int x, int y) const;
   void pixel(int x, int y, const Ink& ink);
@@ -336,6 +340,7 @@ class Raster {
 // ---------------------------------------------------------------- helpers
 
 inline bool rect_empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+// left <= right and top <= bottom, within +-2^27.
 RECT normalized(int left, int top, int right, int bottom);
 
 }  // namespace zq::gdi

@@ -74,6 +74,32 @@ void add_disc(std::vector<RECT>* rects, int x, int y, int w) {
   }
 }
 
+// Segments reaching far outside what can be seen are cut to it first (in
+// floating point), so a line to a distant point costs no more than the
+// pixels it shows; segments near the visible area are left exact.
+bool cut_to(const RECT& area, POINT* a, POINT* b) {
+  auto far = [&](POINT p) {
+    return p.x < area.left - 4096 || p.x > area.right + 4096 || p.y < area.top - 4096 || p.y > area.bottom + 4096;
+  };
+  if (!far(*a) && !far(*b)) return true;
+  double x0 = a->x, y0 = a->y, dx = b->x - x0, dy = b->y - y0, t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - area.left, area.right - x0, y0 - area.top, area.bottom - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  if (far(*a)) *a = POINT{static_cast<LONG>(std::lround(x0 + t0 * dx)), static_cast<LONG>(std::lround(y0 + t0 * dy))};
+  if (far(*b)) *b = POINT{static_cast<LONG>(std::lround(x0 + t1 * dx)), static_cast<LONG>(std::lround(y0 + t1 * dy))};
+  return true;
+}
+
 }  // namespace
 
 int pen_width(const DC& dc) {
@@ -88,29 +114,33 @@ void stroke(DC& dc, Raster& raster, const std::vector<POINT>& points, bool close
   std::vector<POINT> path = points;
   if (closed && path.size() > 1) path.push_back(path.front());
   int width = pen_width(dc);
+  RECT b = raster.device_bounds();
+  RECT area{b.left - width - 2, b.top - width - 2, b.right + width + 2, b.bottom + width + 2};
+  std::vector<std::pair<POINT, POINT>> segments;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    POINT from = path[i], to = path[i + 1];
+    if (cut_to(area, &from, &to)) segments.emplace_back(from, to);
+  }
   if (width > 1) {
     std::vector<RECT> rects;
-    for (size_t i = 0; i + 1 < path.size(); ++i)
-      bresenham(path[i], path[i + 1], [&](int x, int y) { add_disc(&rects, x, y, width); });
-    if (!closed || path.size() == 1) add_disc(&rects, path.back().x, path.back().y, width);
-    Rgn area;
-    for (const RECT& r : rects) area.unite(r);
-    raster.fill(area, ink);
+    for (const auto& [from, to] : segments) bresenham(from, to, [&](int x, int y) { add_disc(&rects, x, y, width); });
+    POINT last = path.back();
+    if ((!closed || path.size() == 1) && cut_to(area, &last, &last)) add_disc(&rects, last.x, last.y, width);
+    raster.fill(Rgn(rects), ink);
     return;
   }
   UINT style = dc.state.pen->log.lopnStyle;
   const std::vector<int>& dashes = dash_pattern(style);
   if (dashes.empty()) {
-    for (size_t i = 0; i + 1 < path.size(); ++i)
-      bresenham(path[i], path[i + 1], [&](int x, int y) { raster.pixel(x, y, ink); });
+    for (const auto& [from, to] : segments) bresenham(from, to, [&](int x, int y) { raster.pixel(x, y, ink); });
     return;
   }
   Ink gap = solid_ink(raster.target(), dc.state.bk_color, dc.state.rop2);
   bool opaque = dc.state.bk_mode == OPAQUE;
   size_t run = 0;
   int left = dashes[0];
-  for (size_t i = 0; i + 1 < path.size(); ++i)
-    bresenham(path[i], path[i + 1], [&](int x, int y) {
+  for (const auto& [from, to] : segments)
+    bresenham(from, to, [&](int x, int y) {
       if (run % 2 == 0) raster.pixel(x, y, ink);
       else if (opaque) raster.pixel(x, y, gap);
       if (--left == 0) {

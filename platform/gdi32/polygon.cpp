@@ -18,14 +18,16 @@ struct Crossing {
   int dir;
 };
 
-Rgn fill_region(const std::vector<std::vector<POINT>>& polygons, int mode) {
-  Rgn out;
+Rgn fill_region(const std::vector<std::vector<POINT>>& polygons, int mode, const RECT& visible) {
+  std::vector<RECT> spans;
   int top = INT32_MAX, bottom = INT32_MIN;
   for (const auto& poly : polygons)
     for (const POINT& p : poly) {
       top = std::min(top, static_cast<int>(p.y));
       bottom = std::max(bottom, static_cast<int>(p.y));
     }
+  top = std::max(top, static_cast<int>(visible.top));  // rows nobody sees are not computed
+  bottom = std::min(bottom, static_cast<int>(visible.bottom));
   std::vector<Crossing> xs;
   for (int y = top; y < bottom; ++y) {
     double yc = y + 0.5;
@@ -50,10 +52,10 @@ Rgn fill_region(const std::vector<std::vector<POINT>>& polygons, int mode) {
       if (!inside) continue;
       int left = static_cast<int>(std::ceil(xs[i].x - 0.5));
       int right = static_cast<int>(std::ceil(xs[i + 1].x - 0.5));
-      if (left < right) out.unite(RECT{left, y, right, y + 1});
+      if (left < right) spans.push_back(RECT{left, y, right, y + 1});
     }
   }
-  return out;
+  return Rgn(spans);
 }
 
 bool draw(HDC dc, const POINT* points, const INT* counts, int polygons) {
@@ -69,7 +71,7 @@ bool draw(HDC dc, const POINT* points, const INT* counts, int polygons) {
     device.push_back(std::move(poly));
   }
   Raster raster(*d);
-  raster.fill(fill_region(device, d->state.poly_fill_mode), brush_ink(*d, raster.target(), d->state.brush.get()));
+  raster.fill(fill_region(device, d->state.poly_fill_mode, raster.device_bounds()), brush_ink(*d, raster.target(), d->state.brush.get()));
   for (const auto& poly : device) stroke(*d, raster, poly, true);
   return true;
 }

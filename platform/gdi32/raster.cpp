@@ -78,6 +78,12 @@ void Raster::fill(const Rgn& device_region, const Ink& ink) {
     for (int ty = a.top; ty < a.bottom; ++ty) run(t_, ty, a.left, a.right, a.left - t_.origin_x, ty - t_.origin_y, ink);
 }
 
+RECT Raster::device_bounds() const {
+  if (!t_.bits) return RECT{0, 0, 0, 0};
+  RECT b = clip_.box();
+  return RECT{b.left - t_.origin_x, b.top - t_.origin_y, b.right - t_.origin_x, b.bottom - t_.origin_y};
+}
+
 std::vector<RECT> Raster::visible_rects(const RECT& r) const {
   if (rect_empty(r) || !t_.bits) return {};
   Rgn area(RECT{r.left + t_.origin_x, r.top + t_.origin_y, r.right + t_.origin_x, r.bottom + t_.origin_y});

@@ -1,4 +1,6 @@
 // Region objects: creation, combination, queries, and painting a region.
+#include <cstring>
+
 #include "draw_internal.h"
 
 namespace zq::gdi {
@@ -28,7 +30,9 @@ HRGN WINAPI CreateRectRgnIndirect(const RECT* r) {
 }
 
 HRGN WINAPI CreateEllipticRgn(int left, int top, int right, int bottom) {
-  return add_region(ellipse_region(normalized(left, top, right, bottom)));
+  RECT box = normalized(left, top, right, bottom);
+  if (int64_t{box.right} - box.left > (1 << 20) || int64_t{box.bottom} - box.top > (1 << 20)) return nullptr;
+  return add_region(ellipse_region(box));
 }
 
 HRGN WINAPI CreateEllipticRgnIndirect(const RECT* r) {
@@ -92,6 +96,20 @@ int WINAPI GetRgnBox(HRGN region, LPRECT box) {
   if (!r || !box) return ERROR;
   *box = r->rgn.box();
   return r->rgn.kind();
+}
+
+DWORD WINAPI GetRegionData(HRGN region, DWORD size, LPRGNDATA data) {
+  std::lock_guard<std::recursive_mutex> g(gdi_lock());
+  std::shared_ptr<Region> r = find_region(region);
+  if (!r) return 0;
+  std::vector<RECT> rects = r->rgn.rects();
+  DWORD needed = static_cast<DWORD>(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+  if (!data) return needed;
+  if (size < needed) return 0;
+  data->rdh = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(rects.size()),
+                            static_cast<DWORD>(rects.size() * sizeof(RECT)), r->rgn.box()};
+  if (!rects.empty()) std::memcpy(data->Buffer, rects.data(), rects.size() * sizeof(RECT));
+  return needed;
 }
 
 BOOL WINAPI EqualRgn(HRGN a, HRGN b) {

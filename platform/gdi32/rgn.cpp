@@ -22,6 +22,18 @@ Rgn::Rgn(const RECT& r) {
   }
 }
 
+Rgn::Rgn(const std::vector<RECT>& rects) {
+  std::vector<pixman_box32_t> boxes;
+  boxes.reserve(rects.size());
+  for (const RECT& r : rects)
+    if (!rect_empty(r)) boxes.push_back(box_of(r));
+  if (boxes.empty() || !pixman_region32_init_rects(&r_, boxes.data(), static_cast<int>(boxes.size()))) {
+    pixman_region32_init(&r_);
+    for (const pixman_box32_t& b : boxes)
+      pixman_region32_union_rect(&r_, &r_, b.x1, b.y1, static_cast<unsigned>(b.x2 - b.x1), static_cast<unsigned>(b.y2 - b.y1));
+  }
+}
+
 Rgn::Rgn(const Rgn& other) {
   pixman_region32_init(&r_);
   pixman_region32_copy(&r_, const_cast<pixman_region32_t*>(&other.r_));
@@ -107,7 +119,9 @@ void Rgn::exclusive_or(const Rgn& other) {
 }
 
 RECT normalized(int left, int top, int right, int bottom) {
-  return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+  static constexpr int kLimit = 1 << 27;  // GDI's device space
+  auto c = [](int v) { return std::clamp(v, -kLimit, kLimit); };
+  return RECT{c(std::min(left, right)), c(std::min(top, bottom)), c(std::max(left, right)), c(std::max(top, bottom))};
 }
 
 }  // namespace zq::gdi

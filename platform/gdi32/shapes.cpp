@@ -15,27 +15,30 @@
 namespace zq::gdi {
 namespace {
 
-// Left inset of each row of the ellipse inscribed in a w x h box.
-std::vector<int> ellipse_insets(int w, int h) {
-  std::vector<int> in(static_cast<size_t>(std::max(h, 0)), 0);
-  if (w <= 0 || h <= 0) return in;
+// Left inset of row k (0 = top) of the ellipse inscribed in a w x h box;
+// rows mirror top to bottom.
+int ellipse_inset(int w, int h, int k) {
+  if (w <= 0 || h <= 0) return 0;
+  if (k >= (h + 1) / 2) k = h - 1 - k;
   double a = w / 2.0, b = h / 2.0;
-  for (int k = 0; k < (h + 1) / 2; ++k) {
-    double y = b - (k + 0.5);
-    double t = 1.0 - (y * y) / (b * b);
-    double half = t > 0 ? a * std::sqrt(t) : 0;
-    int left = static_cast<int>(std::ceil(a - half - 0.5 - 1e-9));
-    left = std::clamp(left, 0, (w - 1) / 2);
-    in[static_cast<size_t>(k)] = left;
-    in[static_cast<size_t>(h - 1 - k)] = left;
-  }
-  return in;
+  double y = b - (k + 0.5);
+  double t = 1.0 - (y * y) / (b * b);
+  double half = t > 0 ? a * std::sqrt(t) : 0;
+  int left = static_cast<int>(std::ceil(a - half - 0.5 - 1e-9));
+  return std::clamp(left, 0, (w - 1) / 2);
 }
 
-Spans from_insets(const RECT& box, const std::vector<int>& insets) {
+// The rows of box that can be seen (those of visible, and one more either
+// side so outlines are right), each inset on both sides by inset(k).
+template <class F>
+Spans inset_spans(const RECT& box, const RECT& visible, F inset) {
   Spans s;
-  s.top = box.top;
-  for (int inset : insets) s.rows.emplace_back(box.left + inset, box.right - inset);
+  int y0 = std::max(box.top, visible.top - 1), y1 = std::min(box.bottom, visible.bottom + 1);
+  s.top = y0;
+  for (int y = y0; y < y1; ++y) {
+    int i = inset(y - box.top);
+    s.rows.emplace_back(box.left + i, box.right - i);
+  }
   return s;
 }
 
@@ -48,7 +51,8 @@ struct Outlined {
 
 // Pen and brush areas of a shape made by spans_of(box).
 template <class F>
-Outlined outlined(const DC& dc, const RECT& box, F spans_of) {
+Outlined outlined(const DC& dc, const RECT& box, const RECT& visible, F shape) {
+  auto spans_of = [&](const RECT& r) { return shape(r, visible); };
   Outlined o;
   bool null_pen = !dc.state.pen || dc.state.pen->log.lopnStyle == PS_NULL;
   if (null_pen) {
@@ -110,16 +114,16 @@ bool partial(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, 
     return POINT{static_cast<LONG>(std::lround(cx + dx / k)), static_cast<LONG>(std::lround(cy + dy / k))};
   };
   POINT e1 = on_ellipse(p1), e2 = on_ellipse(p2);
-  Outlined o = outlined(*d, box, ellipse_spans);
+  Raster raster(*d);
+  Outlined o = outlined(*d, box, raster.device_bounds(), ellipse_spans);
   auto keep = [&](Rgn& r, auto pred) {
-    Rgn kept;
+    std::vector<RECT> kept;
     for (const RECT& rc : r.rects())
       for (int y = rc.top; y < rc.bottom; ++y)
         for (int x = rc.left; x < rc.right; ++x)
-          if (pred(x, y)) kept.unite(RECT{x, y, x + 1, y + 1});
-    r = kept;
+          if (pred(x, y)) kept.push_back(RECT{x, y, x + 1, y + 1});
+    r = Rgn(kept);
   };
-  Raster raster(*d);
   keep(o.pen, in_sweep);
   if (cut == Cut::arc) {
     raster.fill(o.pen, pen_ink(*d, raster.target()));
@@ -146,23 +150,23 @@ bool partial(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, 
 }  // namespace
 
 Rgn Spans::region() const {
-  Rgn r;
+  std::vector<RECT> rects;
   for (size_t i = 0; i < rows.size(); ++i) {
     int y = top + static_cast<int>(i);
-    r.unite(RECT{rows[i].first, y, rows[i].second, y + 1});
+    rects.push_back(RECT{rows[i].first, y, rows[i].second, y + 1});
   }
-  return r;
+  return Rgn(rects);
 }
 
 Rgn Spans::interior() const {
-  Rgn r;
+  std::vector<RECT> rects;
   for (size_t i = 1; i + 1 < rows.size(); ++i) {
     int y = top + static_cast<int>(i);
     int a = std::max({rows[i].first + 1, rows[i - 1].first, rows[i + 1].first});
     int b = std::min({rows[i].second - 1, rows[i - 1].second, rows[i + 1].second});
-    r.unite(RECT{a, y, b, y + 1});
+    rects.push_back(RECT{a, y, b, y + 1});
   }
-  return r;
+  return Rgn(rects);
 }
 
 Rgn Spans::outline() const {
@@ -171,21 +175,22 @@ Rgn Spans::outline() const {
   return r;
 }
 
-Spans ellipse_spans(const RECT& box) { return from_insets(box, ellipse_insets(box.right - box.left, box.bottom - box.top)); }
+Spans ellipse_spans(const RECT& box, const RECT& visible) {
+  int w = box.right - box.left, h = box.bottom - box.top;
+  return inset_spans(box, visible, [&](int k) { return ellipse_inset(w, h, k); });
+}
 
-Rgn ellipse_region(const RECT& box) { return ellipse_spans(box).region(); }
+Rgn ellipse_region(const RECT& box) { return ellipse_spans(box, box).region(); }
 
-Spans round_rect_spans(const RECT& box, int corner_w, int corner_h) {
+Spans round_rect_spans(const RECT& box, int corner_w, int corner_h, const RECT& visible) {
   int w = box.right - box.left, h = box.bottom - box.top;
   corner_w = std::clamp(corner_w, 0, std::max(w, 0));
   corner_h = std::clamp(corner_h, 0, std::max(h, 0));
-  std::vector<int> corner = ellipse_insets(corner_w, corner_h);
-  std::vector<int> insets(static_cast<size_t>(std::max(h, 0)), 0);
-  for (int k = 0; k < corner_h / 2 && k < h; ++k) {
-    insets[static_cast<size_t>(k)] = corner[static_cast<size_t>(k)];
-    insets[static_cast<size_t>(h - 1 - k)] = corner[static_cast<size_t>(k)];
-  }
-  return from_insets(box, insets);
+  return inset_spans(box, visible, [&](int k) {
+    if (k < corner_h / 2) return ellipse_inset(corner_w, corner_h, k);
+    if (h - 1 - k < corner_h / 2) return ellipse_inset(corner_w, corner_h, h - 1 - k);
+    return 0;
+  });
 }
 
 }  // namespace zq::gdi
@@ -209,7 +214,7 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
            true);
     return TRUE;
   }
-  paint(*d, raster, outlined(*d, box, [](const RECT& r) { return round_rect_spans(r, 0, 0); }));
+  paint(*d, raster, outlined(*d, box, raster.device_bounds(), [](const RECT& r, const RECT& v) { return round_rect_spans(r, 0, 0, v); }));
   return TRUE;
 }
 
@@ -220,7 +225,7 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom) {
   RECT box = device_box(d->state, left, top, right, bottom);
   if (rect_empty(box)) return TRUE;
   Raster raster(*d);
-  paint(*d, raster, outlined(*d, box, ellipse_spans));
+  paint(*d, raster, outlined(*d, box, raster.device_bounds(), ellipse_spans));
   return TRUE;
 }
 
@@ -232,7 +237,7 @@ BOOL WINAPI RoundRect(HDC dc, int left, int top, int right, int bottom, int widt
   if (rect_empty(box)) return TRUE;
   int cw = std::abs(to_device_dx(d->state, width)), ch = std::abs(to_device_dy(d->state, height));
   Raster raster(*d);
-  paint(*d, raster, outlined(*d, box, [&](const RECT& r) { return round_rect_spans(r, cw, ch); }));
+  paint(*d, raster, outlined(*d, box, raster.device_bounds(), [&](const RECT& r, const RECT& v) { return round_rect_spans(r, cw, ch, v); }));
   return TRUE;
 }
 

@@ -3,7 +3,15 @@
 // Invariants: see platform/winuser_paint.h and window_surface.h. A window
 // needs painting while it is visible and has an update region; the queue
 // makes WM_PAINT for it, parents before children, when nothing else waits.
+// The update region is kept exactly (a pixman region beside the window,
+// client coordinates); Window::update is its bounding box and has_update
+// says it is not empty. GDI is called only without user_lock held.
+#include <pixman.h>
+
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/window_surface.h"
 #include "platform/wingdi.h"
@@ -30,14 +38,82 @@ RECT unite(const RECT& a, const RECT& b) {
   return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
+// A window's exact update region. Entries are keyed by handle and hold
+// their window weakly, so a handle that comes back for a new window never
+// inherits an old region (user_lock held for all of these).
+class UpdateRegion {
+ public:
+  UpdateRegion() { pixman_region32_init(&r_); }
+  UpdateRegion(const UpdateRegion&) = delete;
+  UpdateRegion& operator=(const UpdateRegion&) = delete;
+  ~UpdateRegion() { pixman_region32_fini(&r_); }
+  pixman_region32_t* get() { return &r_; }
+
+ private:
+  pixman_region32_t r_;
+};
+
+struct UpdateEntry {
+  std::weak_ptr<Window> owner;
+  std::unique_ptr<UpdateRegion> region;
+};
+
+std::map<HWND, UpdateEntry>& update_entries() {
+  static auto* m = new std::map<HWND, UpdateEntry>;
+  return *m;
+}
+
+pixman_region32_t* update_region(Window& w) {
+  UpdateEntry& e = update_entries()[w.hwnd];
+  WindowPtr owner = e.owner.lock();
+  if (!e.region || owner.get() != &w) {
+    e.owner = find_window(w.hwnd);
+    e.region = std::make_unique<UpdateRegion>();
+  }
+  return e.region->get();
+}
+
+// Makes Window::update and has_update follow the region.
+void sync_update(Window& w) {
+  pixman_region32_t* r = update_region(w);
+  w.has_update = pixman_region32_not_empty(r);
+  const pixman_box32_t* b = pixman_region32_extents(r);
+  w.update = w.has_update ? RECT{b->x1, b->y1, b->x2, b->y2} : RECT{0, 0, 0, 0};
+  if (!w.has_update) w.erase_pending = false;
+}
+
+std::vector<RECT> update_rects(Window& w) {
+  int n = 0;
+  const pixman_box32_t* b = pixman_region32_rectangles(update_region(w), &n);
+  std::vector<RECT> out;
+  for (int i = 0; i < n; ++i) out.push_back(RECT{b[i].x1, b[i].y1, b[i].x2, b[i].y2});
+  return out;
+}
+
+void validate(Window& w, const RECT* r) {
+  pixman_region32_t* u = update_region(w);
+  if (!r) {
+    pixman_region32_clear(u);
+  } else if (!empty(*r)) {
+    pixman_region32_t cut;
+    pixman_region32_init_rect(&cut, r->left, r->top, static_cast<unsigned>(r->right - r->left),
+                              static_cast<unsigned>(r->bottom - r->top));
+    pixman_region32_subtract(u, u, &cut);
+    pixman_region32_fini(&cut);
+  }
+  sync_update(w);
+}
+
 // Adds r (client coordinates) to hwnd's update region and, unless it clips
 // its children, to theirs (user_lock held).
 void invalidate(Window& w, RECT r, bool erase) {
   RECT client{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
   r = intersect(r, client);
   if (empty(r)) return;
-  w.update = w.has_update ? unite(w.update, r) : r;
-  w.has_update = true;
+  pixman_region32_t* u = update_region(w);
+  pixman_region32_union_rect(u, u, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+                             static_cast<unsigned>(r.bottom - r.top));
+  sync_update(w);
   w.erase_pending |= erase;
   if (w.style & WS_CLIPCHILDREN) return;
   for (HWND c : w.children) {
@@ -47,6 +123,19 @@ void invalidate(Window& w, RECT r, bool erase) {
                   r.right - cw->rect.left - cw->client.left, r.bottom - cw->rect.top - cw->client.top};
     invalidate(*cw, in_child, erase);
   }
+}
+
+// The rectangles of a GDI region (read without user_lock).
+std::vector<RECT> region_rects(HRGN region) {
+  std::vector<RECT> out;
+  DWORD size = GetRegionData(region, 0, nullptr);
+  if (size < sizeof(RGNDATAHEADER)) return out;
+  std::vector<uint8_t> data(size);
+  RGNDATA* rd = reinterpret_cast<RGNDATA*>(data.data());
+  if (!GetRegionData(region, size, rd)) return out;
+  const RECT* r = reinterpret_cast<const RECT*>(rd->Buffer);
+  out.assign(r, r + rd->rdh.nCount);
+  return out;
 }
 
 HWND first_needing_paint(HWND hwnd, HWND filter, bool inside) {
@@ -153,12 +242,43 @@ BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
   WindowPtr w = find_window(hwnd);
   if (!w) return FALSE;
   std::lock_guard<std::recursive_mutex> g(user_lock());
-  if (!rect || (rect->left <= w->update.left && rect->top <= w->update.top && rect->right >= w->update.right &&
-                rect->bottom >= w->update.bottom)) {
-    w->has_update = false;
-    w->erase_pending = false;
-  }
+  validate(*w, rect);
   return TRUE;
+}
+
+BOOL WINAPI InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
+  if (!region) return InvalidateRect(hwnd, nullptr, erase);
+  if (!find_window(hwnd)) return FALSE;
+  for (const RECT& r : region_rects(region)) InvalidateRect(hwnd, &r, erase);
+  return TRUE;
+}
+
+BOOL WINAPI ValidateRgn(HWND hwnd, HRGN region) {
+  if (!region) return ValidateRect(hwnd, nullptr);
+  WindowPtr w = find_window(hwnd);
+  if (!w) return FALSE;
+  std::vector<RECT> rects = region_rects(region);
+  std::lock_guard<std::recursive_mutex> g(user_lock());
+  for (const RECT& r : rects) validate(*w, &r);
+  return TRUE;
+}
+
+int WINAPI GetUpdateRgn(HWND hwnd, HRGN region, BOOL) {
+  WindowPtr w = find_window(hwnd);
+  if (!w) return ERROR;
+  std::vector<RECT> rects;
+  {
+    std::lock_guard<std::recursive_mutex> g(user_lock());
+    rects = update_rects(*w);
+  }
+  if (SetRectRgn(region, 0, 0, 0, 0) == FALSE) return ERROR;
+  for (const RECT& r : rects) {
+    HRGN part = CreateRectRgnIndirect(&r);
+    CombineRgn(region, region, part, RGN_OR);
+    DeleteObject(part);
+  }
+  RECT box;
+  return GetRgnBox(region, &box);
 }
 
 BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
@@ -169,9 +289,15 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
   return w->has_update;
 }
 
-BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
-  if (flags & RDW_INVALIDATE) InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
-  if (flags & RDW_VALIDATE) ValidateRect(hwnd, rect);
+BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
+  if (flags & RDW_INVALIDATE) {
+    if (region) InvalidateRgn(hwnd, region, (flags & RDW_ERASE) != 0);
+    else InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
+  }
+  if (flags & RDW_VALIDATE) {
+    if (region) ValidateRgn(hwnd, region);
+    else ValidateRect(hwnd, rect);
+  }
   if (flags & RDW_UPDATENOW) UpdateWindow(hwnd);
   return TRUE;
 }
@@ -213,19 +339,28 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   if (!w || !ps) return nullptr;
   *ps = PAINTSTRUCT{};
   bool erase, frame;
+  std::vector<RECT> rects;
   {
     std::lock_guard<std::recursive_mutex> g(user_lock());
     ps->rcPaint = w->has_update ? w->update : RECT{0, 0, 0, 0};
+    rects = update_rects(*w);
     erase = w->erase_pending;
     frame = w->nc_pending;
-    w->has_update = false;
-    w->erase_pending = false;
+    validate(*w, nullptr);
     w->nc_pending = false;
   }
   if (frame) SendMessageA(hwnd, WM_NCPAINT, 1, 0);
   ps->hdc = GetDC(hwnd);
-  // The paint DC draws only on what needs painting.
-  if (ps->hdc) IntersectClipRect(ps->hdc, ps->rcPaint.left, ps->rcPaint.top, ps->rcPaint.right, ps->rcPaint.bottom);
+  if (ps->hdc) {  // the paint DC draws only on what needs painting
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : rects) {
+      HRGN part = CreateRectRgnIndirect(&r);
+      CombineRgn(clip, clip, part, RGN_OR);
+      DeleteObject(part);
+    }
+    SelectClipRgn(ps->hdc, clip);
+    DeleteObject(clip);
+  }
   ps->fErase = FALSE;
   if (erase) ps->fErase = !SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0);
   return ps->hdc;

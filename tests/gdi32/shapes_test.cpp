@@ -156,6 +156,34 @@ TEST(Shapes, WidePenCoversItsWidthWithRoundCaps) {
   EXPECT_TRUE(DeleteObject(pen));
 }
 
+TEST(Shapes, FarCoordinatesDrawOnlyWhatShows) {
+  const int far = 2000000000;
+  struct {
+    const char* what;
+    std::function<void(HDC)> draw;
+    std::string expected;
+  } cases[] = {
+      {"line across", [&](HDC dc) { MoveToEx(dc, -far, 1, nullptr); LineTo(dc, far, 1); },
+       rows({"....", "####", "....", "...."})},
+      {"ellipse around", [&](HDC dc) { SelectObject(dc, black_brush()); Ellipse(dc, -far, -far, far, far); },
+       rows({"####", "####", "####", "####"})},
+      {"polygon around",
+       [&](HDC dc) {
+         SelectObject(dc, black_brush());
+         POINT p[] = {{-far, -far}, {far, -far}, {0, far}};
+         Polygon(dc, p, 3);
+       },
+       rows({"####", "####", "####", "####"})},
+      {"round rectangle around", [&](HDC dc) { SelectObject(dc, black_brush()); RoundRect(dc, -far, -far, far, 2, 8, 8); },
+       rows({"####", "####", "....", "...."})},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(4, 4);
+    c.draw(canvas.dc);
+    EXPECT_EQ(canvas.mask(), c.expected) << c.what;
+  }
+}
+
 TEST(Shapes, RopsApplyToPens) {
   struct {
     int rop2;

@@ -105,6 +105,41 @@ TEST(WindowDc, PaintingErasesOnlyTheUpdateRegionWithTheClassBrush) {
   DestroyWindow(hwnd);
 }
 
+TEST(WindowDc, UpdateRegionsAreExact) {
+  HWND hwnd = make(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 20, 20, black_class());
+  UpdateWindow(hwnd);
+  fill(hwnd, WHITE_BRUSH);
+  RECT a{0, 0, 4, 4}, b{10, 10, 14, 14}, part{10, 10, 12, 14};
+  InvalidateRect(hwnd, &a, TRUE);
+  InvalidateRect(hwnd, &b, TRUE);
+  ValidateRect(hwnd, &part);
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetUpdateRgn(hwnd, update, FALSE), COMPLEXREGION);
+  EXPECT_TRUE(PtInRegion(update, 1, 1));
+  EXPECT_TRUE(PtInRegion(update, 12, 12));
+  EXPECT_FALSE(PtInRegion(update, 11, 12)) << "validated";
+  EXPECT_FALSE(PtInRegion(update, 6, 6)) << "between the two";
+  RECT box{};
+  GetUpdateRect(hwnd, &box, FALSE);
+  EXPECT_EQ(box.right, 14);
+  UpdateWindow(hwnd);
+  EXPECT_EQ(pixel(hwnd, 1, 1), RGB(0, 0, 0));
+  EXPECT_EQ(pixel(hwnd, 12, 12), RGB(0, 0, 0));
+  EXPECT_EQ(pixel(hwnd, 11, 12), RGB(255, 255, 255));
+  EXPECT_EQ(pixel(hwnd, 6, 6), RGB(255, 255, 255)) << "the paint DC is clipped to the region, not its box";
+  EXPECT_FALSE(GetUpdateRect(hwnd, &box, FALSE));
+  // Regions in and out.
+  HRGN ring = CreateRectRgn(2, 2, 8, 8), hole = CreateRectRgn(4, 4, 6, 6);
+  CombineRgn(ring, ring, hole, RGN_DIFF);
+  InvalidateRgn(hwnd, ring, FALSE);
+  EXPECT_EQ(GetUpdateRgn(hwnd, update, FALSE), COMPLEXREGION);
+  EXPECT_FALSE(PtInRegion(update, 5, 5));
+  ValidateRgn(hwnd, ring);
+  EXPECT_EQ(GetUpdateRgn(hwnd, update, FALSE), NULLREGION);
+  DeleteObject(ring), DeleteObject(hole), DeleteObject(update);
+  DestroyWindow(hwnd);
+}
+
 TEST(WindowDc, ScrollingMovesPixelsAndReportsWhatItUncovers) {
   HWND hwnd = make(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 40, 30);
   UpdateWindow(hwnd);

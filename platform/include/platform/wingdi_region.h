@@ -17,7 +17,24 @@
 #define RGN_DIFF 4
 #define RGN_COPY 5
 
+#define RDH_RECTANGLES 1
+
+struct RGNDATAHEADER {
+  DWORD dwSize;  // 32
+  DWORD iType;   // RDH_RECTANGLES
+  DWORD nCount;
+  DWORD nRgnSize;
+  RECT rcBound;
+};
+
+struct RGNDATA {
+  RGNDATAHEADER rdh;
+  char Buffer[1];  // nCount RECTs
+};
+typedef RGNDATA* LPRGNDATA;
+
 extern "C" {
+DWORD WINAPI GetRegionData(HRGN region, DWORD size, LPRGNDATA data);
 HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
 HRGN WINAPI CreateRectRgnIndirect(const RECT* rect);
 HRGN WINAPI CreateEllipticRgn(int left, int top, int right, int bottom);

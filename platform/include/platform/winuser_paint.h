@@ -2,8 +2,9 @@
 // device contexts.
 //
 // Invariants:
-// - A window's update region is kept as one rectangle (the bounding box of
-//   everything invalidated), in client coordinates, clipped to the client.
+// - A window's update region is kept exactly (a set of rectangles), in
+//   client coordinates, clipped to the client; GetUpdateRect and rcPaint
+//   give its bounding box, and BeginPaint's DC is clipped to the region.
 // - Invalidating a window also invalidates the parts of its children that
 //   intersect, unless it has WS_CLIPCHILDREN. Hidden windows keep no update
 //   region; showing, sizing or creating a visible window invalidates it.
@@ -39,6 +40,9 @@ typedef PAINTSTRUCT* LPPAINTSTRUCT;
 extern "C" {
 BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect);
+BOOL WINAPI InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
+BOOL WINAPI ValidateRgn(HWND hwnd, HRGN region);
+int WINAPI GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase);
 BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 BOOL WINAPI UpdateWindow(HWND hwnd);
 BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);

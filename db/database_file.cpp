@@ -98,7 +98,8 @@ bool DatabaseFile::recover() {
 Page* DatabaseFile::page(uint32_t n) {
   if (broken_ || n >= page_count_) return nullptr;
   if (n < cache_.size() && cache_[n]) return cache_[n].get();
-  auto p = std::make_unique<Page>();
+  // Left unfilled: the read below fills every byte or the page is refused.
+  auto p = std::make_unique_for_overwrite<Page>();
   p->number = n;
   if (file_->read_at(page_offset(n), p->data, kPageSize) != kPageSize) return nullptr;
   uint32_t kind = p->kind();
@@ -147,7 +148,7 @@ bool DatabaseFile::change(Page* p) {
   if (p->dirty) return true;
   begin();
   if (p->number < begin_page_count_) {
-    p->before = std::make_unique<uint8_t[]>(kPageSize);
+    p->before = std::make_unique_for_overwrite<uint8_t[]>(kPageSize);
     std::memcpy(p->before.get(), p->data, kPageSize);
   }
   p->dirty = true;
@@ -181,23 +182,25 @@ bool DatabaseFile::write_header(bool in_progress) {
 }
 
 bool DatabaseFile::write_journal() {
-  std::vector<uint8_t> b(4 + 4 + kHeaderSize + 4);
+  // Sized once: the journal holds every changed page, so growing it page by
+  // page would copy the whole image again at each doubling.
+  uint32_t count = 0;
+  for (auto& p : cache_)
+    if (p && p->dirty && p->before) ++count;
+  const size_t fixed = 4 + 4 + kHeaderSize + 4;
+  std::vector<uint8_t> b(fixed + size_t{count} * (4 + kPageSize) + 4);
   std::memcpy(b.data(), kJournalMagic, 4);
   put32(b.data() + 4, begin_page_count_);
   std::memcpy(b.data() + 8, disk_header_, kHeaderSize);
-  uint32_t count = 0;
+  put32(b.data() + 8 + kHeaderSize, count);
+  uint8_t* at = b.data() + fixed;
   for (auto& p : cache_) {
     if (!p || !p->dirty || !p->before) continue;
-    size_t at = b.size();
-    b.resize(at + 4 + kPageSize);
-    put32(b.data() + at, p->number);
-    std::memcpy(b.data() + at + 4, p->before.get(), kPageSize);
-    ++count;
+    put32(at, p->number);
+    std::memcpy(at + 4, p->before.get(), kPageSize);
+    at += 4 + kPageSize;
   }
-  put32(b.data() + 8 + kHeaderSize, count);
-  uint8_t sum[4];
-  put32(sum, checksum(b.data(), b.size()));
-  b.insert(b.end(), sum, sum + 4);
+  put32(at, checksum(b.data(), b.size() - 4));
   auto j = files_.create(journal_path());
   return j && j->write_at(0, b.data(), static_cast<uint32_t>(b.size())) && j->sync() &&
          files_.sync_folder_of(journal_path());

@@ -2,44 +2,30 @@
 #include "builtin.h"
 
 namespace zq::user {
+namespace {
+
+WNDCLASSEXA system_class(const char* name, WNDPROC proc, UINT style, LPCSTR cursor, HBRUSH background = nullptr) {
+  WNDCLASSEXA c{};
+  c.cbSize = sizeof c;
+  c.style = style;
+  c.lpfnWndProc = proc;
+  c.cbWndExtra = 8;
+  c.hCursor = LoadCursorA(nullptr, cursor);
+  c.hbrBackground = background;
+  c.lpszClassName = name;
+  return c;
+}
+
+}  // namespace
 
 const std::vector<WNDCLASSEXA>& system_classes() {
-  static const std::vector<WNDCLASSEXA> classes = [] {
-    std::vector<WNDCLASSEXA> c;
-    WNDCLASSEXA button{};
-    button.cbSize = sizeof button;
-    button.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    button.lpfnWndProc = button_proc;
-    button.cbWndExtra = 8;
-    button.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    button.lpszClassName = "BUTTON";
-    c.push_back(button);
-    WNDCLASSEXA mdi{};
-    mdi.cbSize = sizeof mdi;
-    mdi.lpfnWndProc = mdi_client_proc;
-    mdi.cbWndExtra = 8;
-    mdi.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    mdi.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(12 + 1));  // COLOR_APPWORKSPACE + 1
-    mdi.lpszClassName = "MDICLIENT";
-    c.push_back(mdi);
-    WNDCLASSEXA edit{};
-    edit.cbSize = sizeof edit;
-    edit.style = CS_DBLCLKS;
-    edit.lpfnWndProc = edit_proc;
-    edit.cbWndExtra = 8;
-    edit.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    edit.lpszClassName = "EDIT";
-    c.push_back(edit);
-    WNDCLASSEXA label{};
-    label.cbSize = sizeof label;
-    label.style = CS_DBLCLKS;
-    label.lpfnWndProc = static_proc;
-    label.cbWndExtra = 8;
-    label.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    label.lpszClassName = "STATIC";
-    c.push_back(label);
-    return c;
-  }();
+  static const std::vector<WNDCLASSEXA> classes = {
+      system_class("BUTTON", button_proc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW),
+      system_class("MDICLIENT", mdi_client_proc, 0, IDC_ARROW,
+                   reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1))),
+      system_class("EDIT", edit_proc, CS_DBLCLKS, IDC_IBEAM),
+      system_class("STATIC", static_proc, CS_DBLCLKS, IDC_ARROW),
+  };
   return classes;
 }
 

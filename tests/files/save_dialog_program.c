@@ -39,6 +39,7 @@ static int same(void* got, void* want) {
 }
 
 int zq_main(void) {
+    Win32InstallPlugins(0); /* the entry sequence the compiler emits */
     RuntimeInit(project_classes);
     void* item = RuntimeGetSaveFolderItem(0 /* no file types */);
     if (!item || !same(fileNameGetter(item, 0), ZQ_STR(chosen))) return fail(ZQ_STR(bad_choice));

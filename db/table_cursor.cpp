@@ -209,7 +209,7 @@ bool TableCursor::mark_deleted() {
   return true;
 }
 
-bool TableCursor::replace(std::string record) {
+bool TableCursor::replace(std::string& record) {
   uint8_t* rec;
   Page* page;
   if (!stand(rec, page) || rec[2] != kLive || record.size() < 10 || record.size() > kRecordArea) return false;
@@ -217,10 +217,34 @@ bool TableCursor::replace(std::string record) {
   put32(reinterpret_cast<uint8_t*>(record.data()) + 6, id);
   set_header(record, file_.txn(), kLive);
   RecordView nr(reinterpret_cast<const uint8_t*>(record.data()), static_cast<uint32_t>(record.size()));
-  std::string new_key = key_of_record(nr, leaf_kind_);
-  if (new_key.size() > kMaxKey) return false;
+  key_into(nr, leaf_kind_, scratch_);
+  if (scratch_.size() > kMaxKey) return false;
+  if (scratch_ == saved_key_) {
+    // Same key, and the page has room: the new version takes the old one's
+    // place. The old version would only be purged from the page when it is
+    // next read, and the transaction's rollback restores the page as it was.
+    uint32_t off = stack_.back().off, old_len = get16(rec), used = page->used();
+    uint32_t len = static_cast<uint32_t>(record.size());
+    if (used - old_len + len <= kRecordArea) {
+      if (!file_.change(page)) return false;
+      uint8_t* a = page->area();
+      if (len != old_len) {
+        std::memmove(a + off + len, a + off + old_len, used - off - old_len);
+        if (len < old_len) std::memset(a + used - (old_len - len), 0, old_len - len);
+        page->set_used(used - old_len + len);
+      }
+      std::memcpy(a + off, record.data(), len);
+      saved_id_ = id;
+      if (len != old_len) {
+        file_.layout_changed();
+        version_ = file_.layout_version();
+      }
+      return true;
+    }
+  }
+  bool same_key = scratch_ == saved_key_;
   if (!mark_deleted()) return false;
-  if (new_key == saved_key_) {
+  if (same_key) {
     // Before the old version, so the scan does not meet the new one; when the
     // page had room the cursor just steps over it.
     Page* p = file_.page(stack_.back().page);
@@ -233,7 +257,7 @@ bool TableCursor::replace(std::string record) {
     }
     return ok;
   }
-  deferred_.push_back(std::move(record));
+  deferred_.push_back(record);
   deferred_ids_.insert(id);
   return true;
 }

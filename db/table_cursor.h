@@ -42,7 +42,9 @@ class TableCursor {
 
   bool insert(const std::string& record);   // by its key, anywhere in the tree
   bool mark_deleted();                      // the current record
-  bool replace(std::string record);         // the current record, with a new row id
+  // The current record, with a new row id (written into the record); in its
+  // place when the key stays and the page has room.
+  bool replace(std::string& record);
   std::string key_of_record(const RecordView& r, uint32_t kind) const;
   void key_into(const RecordView& r, uint32_t kind, std::string& out) const;
 

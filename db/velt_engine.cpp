@@ -1,6 +1,7 @@
 #include "db/velt_engine.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 
 #include "db/value_text.h"
@@ -101,28 +102,51 @@ class VeltCursor final : public Cursor {
   }
   bool update_row(const std::vector<std::pair<int, std::string>>& edits) override {
     if (!cursor_) return false;
-    std::string fields;
-    std::vector<uint32_t> old_longs;
+    RecordView r = cursor_->current();
+    if (!r.valid()) return false;
+    // The stored fields by column, so unchanged ones are copied as they are.
+    fields_.clear();
+    r.each_field([&](uint8_t col, const FieldRef& f) { fields_.emplace_back(col, f); return true; });
+    rec_.assign(10, '\0');
+    old_longs_.clear();
     for (auto& c : schema_.columns) {
       const std::string* text = nullptr;
       for (auto& [pos, t] : edits)
         if (pos >= 0 && pos < column_count() && sel_[pos].number == c.number) text = &t;
-      Value v = field(static_cast<uint8_t>(c.number));
-      if (text) {
-        Value nv;
-        if (!e_.convert(c, *text, nv)) return false;
-        if (v.type == kLongVarchar || v.type == kLongVarbinary) old_longs.push_back(static_cast<uint32_t>(v.i));
-        v = nv;
+      FieldRef old;
+      for (auto& [col, f] : fields_)
+        if (col == c.number) { old = f; break; }
+      if (!text) {
+        if (old.type == kNull) continue;
+        rec_.push_back(static_cast<char>(c.number));
+        rec_.push_back(static_cast<char>(old.type));
+        rec_.append(reinterpret_cast<const char*>(old.value), old.size);
+        continue;
       }
-      if (v.type != kNull) encode_field(fields, static_cast<uint8_t>(c.number), v);
+      const Value* nv = converted(c, *text);
+      if (!nv) return false;
+      if (old.type == kLongVarchar || old.type == kLongVarbinary) old_longs_.push_back(get32(old.value));
+      if (nv->type != kNull) encode_field(rec_, static_cast<uint8_t>(c.number), *nv);
     }
-    std::string rec = row_record(e_.file().txn(), 0, fields);
-    if (rec.size() > kRecordArea || !cursor_->replace(rec)) return false;
-    for (uint32_t id : old_longs) e_.delete_long(id);
+    if (rec_.size() > kRecordArea || !cursor_->replace(rec_)) return false;
+    for (uint32_t id : old_longs_) e_.delete_long(id);
     return true;
   }
 
  private:
+  // The new value of a column from its text; one conversion per statement for
+  // every type but long values, which are written anew for each row.
+  const Value* converted(const SchemaColumn& c, const std::string& text) {
+    bool long_value = c.type == kLongVarchar || c.type == kLongVarbinary;
+    if (!long_value)
+      for (auto& x : conversions_)
+        if (x.column == c.number && x.text == text) return &x.value;
+    Value v;
+    if (!e_.convert(c, text, v)) return nullptr;
+    if (long_value) { long_value_ = std::move(v); return &long_value_; }
+    conversions_.push_back({c.number, text, std::move(v)});
+    return &conversions_.back().value;
+  }
   Value field(uint32_t column) {
     RecordView r = cursor_->current();
     if (column > 255) return Value();
@@ -148,6 +172,12 @@ class VeltCursor final : public Cursor {
   std::vector<Selected> sel_;
   std::unique_ptr<Pred> where_;
   std::unique_ptr<TableCursor> cursor_;
+  struct Conversion { uint16_t column; std::string text; Value value; };
+  std::deque<Conversion> conversions_;
+  Value long_value_;
+  std::vector<std::pair<uint8_t, FieldRef>> fields_;
+  std::vector<uint32_t> old_longs_;
+  std::string rec_;
 };
 
 // Schema cursors: table names, or one table's columns.

@@ -185,6 +185,33 @@ TEST(DatabaseFileTree, FullPageMakesNewRootNamedInCatalog) {
   EXPECT_EQ(rows(*e, "select count(*) from t"), std::vector<std::string>{"9"});
 }
 
+// A row whose key stays takes its old version's place when the page has room,
+// so rewriting every row neither grows the table nor shows a row twice; a
+// longer version that does not fit falls back to insertion.
+TEST(DatabaseFileTree, UpdatesInPlaceKeepTheTableSize) {
+  std::string path = test::temp_path("inplace.db");
+  auto e = VeltEngine::create(platform_files(), path);
+  ASSERT_TRUE(e);
+  ASSERT_TRUE(exec(*e, "create table t (k integer, v double, s varchar, primary key (k))"));
+  for (int k = 0; k < 300; ++k)
+    ASSERT_TRUE(exec(*e, "insert into t (k, v, s) values (" + std::to_string(k) + ", 1.5, 'abcdefghijklmnopqrstuvwxyz')"));
+  ASSERT_TRUE(e->commit());
+  uint32_t pages = e->file().page_count();
+  ASSERT_TRUE(exec(*e, "update t set v = 2"));
+  ASSERT_TRUE(exec(*e, "update t set s = 'short' where k < 150"));
+  EXPECT_EQ(e->file().page_count(), pages);
+  ASSERT_TRUE(exec(*e, "update t set s = '" + std::string(200, 'L') + "'"));
+  ASSERT_TRUE(e->commit());
+  e.reset();
+  e = VeltEngine::open(platform_files(), path);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(rows(*e, "select count(*), sum(v), min(k), max(k) from t"), std::vector<std::string>{"300|600|0|299"});
+  EXPECT_EQ(rows(*e, "select count(*) from t where s = '" + std::string(200, 'L') + "'"), std::vector<std::string>{"300"});
+  ASSERT_TRUE(exec(*e, "update t set v = 3 where k = 7"));
+  ASSERT_TRUE(e->rollback());
+  EXPECT_EQ(rows(*e, "select v from t where k = 7"), std::vector<std::string>{"2"});
+}
+
 TEST(DatabaseFileTransactions, RollbackKeepsDeletedAndDropsAdded) {
   std::string path = test::temp_path("rb.db");
   auto e = VeltEngine::create(platform_files(), path);

@@ -28,11 +28,23 @@
 
 namespace zq::db {
 
+// The live records of a page in key order, for binary search; valid while the
+// file's layout version is the one it was built at (records may still be
+// marked deleted since, which searches check on the page itself).
+struct PageKeys {
+  uint64_t version = 0;
+  std::vector<uint8_t> columns;  // the key columns it was built for
+  std::vector<uint32_t> offsets, ends;  // record offset, end of its key in `keys`
+  std::string keys;
+};
+
 struct Page {
   uint32_t number = 0;
   bool dirty = false;
   bool on_disk = false;  // the bytes equal the file's page (false after a purge on reading)
   std::unique_ptr<uint8_t[]> before;  // the bytes before this transaction's first change
+  uint64_t searched_at = ~uint64_t{0};  // layout version of its last unindexed search
+  std::unique_ptr<PageKeys> keys;
   uint8_t data[kPageSize];
 
   uint32_t kind() const { return get32(data); }

@@ -82,6 +82,31 @@ bool TableCursor::step() {
   return false;
 }
 
+bool TableCursor::indexed(Page* p) const {
+  const PageKeys* k = p->keys.get();
+  return k && k->version == file_.layout_version() && (p->kind() != kTableLeaf || k->columns == key_columns_);
+}
+
+bool TableCursor::build_index(Page* p) {
+  auto k = std::make_unique<PageKeys>();
+  k->version = file_.layout_version();
+  k->columns = key_columns_;
+  uint32_t used = p->used(), off = 0;
+  while (off < used) {
+    RecordView r(p->area() + off, used - off);
+    if (!r.valid()) { damaged_ = true; return false; }
+    if (r.status() == kLive) {
+      key_into(r, p->kind(), scratch_);
+      k->keys += scratch_;
+      k->offsets.push_back(off);
+      k->ends.push_back(static_cast<uint32_t>(k->keys.size()));
+    }
+    off += r.length();
+  }
+  p->keys = std::move(k);
+  return true;
+}
+
 bool TableCursor::descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack) {
   stack.clear();
   visited_.assign(file_.page_count(), false);
@@ -91,15 +116,35 @@ bool TableCursor::descend(const std::string& key, bool live_only, std::vector<Pa
     if (!p) return false;
     bool interior = p->kind() == kInterior;
     uint32_t used = p->used(), off = 0, stop = used, last = used;
-    while (off < used) {
-      RecordView r(p->area() + off, used - off);
-      if (!r.valid()) { damaged_ = true; return false; }
-      if (r.status() == kLive || (!live_only && !interior)) {
-        key_into(r, p->kind(), scratch_);
-        if (compare_keys(key, scratch_) <= 0) { stop = off; break; }
-        last = off;
+    // A page searched again at the same layout gets an index of its live keys.
+    if (live_only && !indexed(p) && p->searched_at == file_.layout_version() && !build_index(p)) return false;
+    if (live_only && indexed(p)) {
+      const PageKeys& k = *p->keys;
+      size_t lo = 0, hi = k.offsets.size();
+      while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        uint32_t from = mid ? k.ends[mid - 1] : 0;
+        if (compare_keys(std::string_view(k.keys).substr(from, k.ends[mid] - from), key) < 0) lo = mid + 1;
+        else hi = mid;
       }
-      off += r.length();
+      // Entries marked deleted since the index was made are passed over.
+      const uint8_t* a = p->area();
+      for (size_t e = lo; e < k.offsets.size(); ++e)
+        if (a[k.offsets[e] + 2] == kLive) { stop = k.offsets[e]; break; }
+      for (size_t e = lo; e > 0; --e)
+        if (a[k.offsets[e - 1] + 2] == kLive) { last = k.offsets[e - 1]; break; }
+    } else {
+      if (live_only) p->searched_at = file_.layout_version();
+      while (off < used) {
+        RecordView r(p->area() + off, used - off);
+        if (!r.valid()) { damaged_ = true; return false; }
+        if (r.status() == kLive || (!live_only && !interior)) {
+          key_into(r, p->kind(), scratch_);
+          if (compare_keys(key, scratch_) <= 0) { stop = off; break; }
+          last = off;
+        }
+        off += r.length();
+      }
     }
     if (!interior) { stack.back().off = stop; return true; }
     uint32_t at = last != used ? last : stop;

@@ -11,6 +11,8 @@
 // - A row whose key changes is held back by the cursor that replaced it and
 //   inserted when the cursor closes or the transaction commits, whichever comes
 //   first; the cursor never meets such a row again. Rollback drops them.
+// - A search that finds a page's key index built at the current layout version
+//   uses it; only live records are in it, in page order, which is key order.
 // - Records longer than a page's record area and keys longer than kMaxKey are
 //   refused, so every split ends.
 #pragma once
@@ -57,6 +59,8 @@ class TableCursor {
   struct PageCursor { uint32_t page; uint32_t off; };
   bool step();
   bool descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack);
+  bool indexed(Page* p) const;
+  bool build_index(Page* p);
   bool push(std::vector<PageCursor>& stack, uint32_t page);
   bool has_record(Page* p, uint32_t off);
   bool ensure_position();

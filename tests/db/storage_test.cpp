@@ -212,6 +212,27 @@ TEST(DatabaseFileTree, UpdatesInPlaceKeepTheTableSize) {
   EXPECT_EQ(rows(*e, "select v from t where k = 7"), std::vector<std::string>{"2"});
 }
 
+// Repeated seeks search pages through their key index; rows deleted after the
+// index was made must not be found, and their neighbours must.
+TEST(DatabaseFileTree, SeeksSkipRowsDeletedSinceThePageWasIndexed) {
+  std::string path = test::temp_path("seek.db");
+  auto e = VeltEngine::create(platform_files(), path);
+  ASSERT_TRUE(e);
+  ASSERT_TRUE(exec(*e, "create table t (k integer, v varchar, primary key (k))"));
+  for (int k = 0; k < 400; k += 2)
+    ASSERT_TRUE(exec(*e, "insert into t (k, v) values (" + std::to_string(k) + ", '" + std::string(60, 'v') + "')"));
+  ASSERT_TRUE(e->commit());
+  auto lookup = [&](int k) { return rows(*e, "select k from t where k = " + std::to_string(k)); };
+  using V = std::vector<std::string>;
+  for (int round = 0; round < 2; ++round)
+    for (int k : {0, 1, 2, 200, 201, 398, 399}) EXPECT_EQ(lookup(k), k % 2 ? V{} : V{std::to_string(k)}) << k;
+  for (int k : {0, 100, 102, 104, 398}) ASSERT_TRUE(exec(*e, "delete from t where k = " + std::to_string(k)));
+  for (int k : {0, 2, 98, 100, 102, 104, 106, 396, 398})
+    EXPECT_EQ(lookup(k), k == 0 || (k >= 100 && k <= 104) || k == 398 ? V{} : V{std::to_string(k)}) << k;
+  ASSERT_TRUE(e->rollback());
+  for (int k : {0, 100, 398}) EXPECT_EQ(lookup(k), V{std::to_string(k)}) << k;
+}
+
 TEST(DatabaseFileTransactions, RollbackKeepsDeletedAndDropsAdded) {
   std::string path = test::temp_path("rb.db");
   auto e = VeltEngine::create(platform_files(), path);

@@ -50,6 +50,9 @@ class Cursor {
   virtual std::string column_name(int col) = 0;
   virtual bool column_value(int col, Value& out) = 0;  // out.type kNull for NULL
   virtual bool next() = 0;
+  // Before the first row again, with a new WHERE tree; false when the cursor
+  // cannot, and the caller opens a new one.
+  virtual bool restart(const WhereNode* where) { return false; }
   virtual bool delete_row() { return false; }
   virtual bool update_key(int col, std::string& table_column, std::string& condition) { return false; }
   virtual bool update_row(const std::vector<std::pair<int, std::string>>& edits) { return false; }

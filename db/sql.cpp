@@ -407,7 +407,8 @@ class JoinCursor final : public Cursor {
     while (level >= 0) {
       if (!cursors_[level]) return false;
       if (!cursors_[level]->next()) {
-        cursors_[level].reset();
+        // Inner cursors stay, to start again for the next outer row.
+        if (level == 0) cursors_[level].reset();
         --level;
         continue;
       }
@@ -485,6 +486,7 @@ class JoinCursor final : public Cursor {
   }
   bool open(int t) {
     auto tree = cut(where_.get(), t);
+    if (cursors_[t] && cursors_[t]->restart(tree.get())) return true;
     cursors_[t] = e_.open_cursor(tables_[t].name, {"*"}, tree.get());
     if (!cursors_[t]) return false;
     if (index_[t].empty()) {

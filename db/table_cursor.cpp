@@ -164,6 +164,16 @@ bool TableCursor::seek(const std::string& key) {
   return true;
 }
 
+void TableCursor::restart(std::string prefix) {
+  apply_deferred();
+  prefix_ = std::move(prefix);
+  started_ = false;
+  done_ = false;
+  positioned_ = false;
+  at_start_ = true;
+  stack_.clear();
+}
+
 RecordView TableCursor::current() {
   if (stack_.empty()) return RecordView(nullptr, 0);
   Page* p = file_.page(stack_.back().page);

@@ -38,6 +38,9 @@ class TableCursor {
   bool fetch();
   // Positions before the first live record whose key is at least the key.
   bool seek(const std::string& key);
+  // Back before the first record, with a new prefix; held-back rows are
+  // inserted first.
+  void restart(std::string prefix);
   RecordView current();
   const std::string& current_key() const { return saved_key_; }
   bool damaged() const { return damaged_; }

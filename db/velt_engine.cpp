@@ -44,12 +44,20 @@ const SchemaColumn* TableSchema::column(std::string_view n) const {
   return nullptr;
 }
 
+namespace {
+// A WHERE tree resolved to column numbers of one table.
+struct Pred { std::unique_ptr<Pred> left, right; uint8_t op; int col; int operand_col; std::string operand; };
+
+// The resolved tree and the key prefix that bounds the rows it can accept;
+// false when the tree names a column the table lacks.
+bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pred>& tree, std::string& prefix);
+}  // namespace
+
 // A cursor over one user table: selected columns, a WHERE tree resolved to
 // column numbers.
 class VeltCursor final : public Cursor {
  public:
   struct Selected { std::string name; uint16_t number; uint8_t type; };
-  struct Pred { std::unique_ptr<Pred> left, right; uint8_t op; int col; int operand_col; std::string operand; };
 
   VeltCursor(VeltEngine& e, const TableSchema& t, std::vector<Selected> sel, std::unique_ptr<Pred> where, std::string prefix)
       : e_(e), schema_(t), sel_(std::move(sel)), where_(std::move(where)),
@@ -72,6 +80,15 @@ class VeltCursor final : public Cursor {
       if (eval(where_.get())) return true;
     cursor_.reset();
     return false;
+  }
+  bool restart(const WhereNode* where) override {
+    std::unique_ptr<Pred> tree;
+    std::string prefix;
+    if (!plan_where(schema_, where, tree, prefix)) return false;
+    where_ = std::move(tree);
+    if (cursor_) cursor_->restart(std::move(prefix));
+    else cursor_ = std::make_unique<TableCursor>(e_.file(), e_.stored(schema_), schema_.key_columns, std::move(prefix));
+    return true;
   }
   bool delete_row() override { return cursor_ && cursor_->mark_deleted(); }
   bool update_key(int col, std::string& table_column, std::string& condition) override {
@@ -221,6 +238,53 @@ class SchemaCursor final : public Cursor {
   std::unique_ptr<TableCursor> cursor_;
   bool fields_;
 };
+
+namespace {
+bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pred>& tree, std::string& prefix) {
+  bool bad = false;
+  std::function<std::unique_ptr<Pred>(const WhereNode*)> resolve = [&](const WhereNode* n) {
+    std::unique_ptr<Pred> p;
+    if (!n) return p;
+    p = std::make_unique<Pred>();
+    p->op = n->op;
+    p->col = -1;
+    p->operand_col = -1;
+    if (n->connective()) {
+      p->left = resolve(n->left.get());
+      p->right = resolve(n->right.get());
+      return p;
+    }
+    const SchemaColumn* c = t.column(n->column);
+    if (!c) { bad = true; return p; }
+    p->col = c->number;
+    p->operand = n->operand;
+    // A column operand that names a column of this table compares the two
+    // columns; any other word stays a constant text.
+    if (n->operand_is_column && (n->operand_qualifier.empty() || name_equal(n->operand_qualifier, t.name)))
+      if (const SchemaColumn* o = t.column(n->operand)) p->operand_col = o->number;
+    return p;
+  };
+  tree = resolve(where);
+  if (bad) return false;
+  // Rows whose leading key column must equal a constant sit together: the
+  // cursor seeks to them and stops after them.
+  prefix.clear();
+  std::vector<const WhereNode*> all;
+  conjuncts(where, all);
+  if (!t.key_columns.empty()) {
+    for (const WhereNode* n : all) {
+      if (n->op != kOpEq || n->operand_is_column) continue;
+      const SchemaColumn* c = t.column(n->column);
+      if (!c || c->number != t.key_columns[0] || (c->type != kInteger && c->type != kSmallint)) continue;
+      int32_t v = digit_rule(n->operand);
+      if (c->type == kSmallint && v != static_cast<int16_t>(v)) continue;
+      append_key_value(prefix, int_value(c->type, v));
+      break;
+    }
+  }
+  return true;
+}
+}  // namespace
 
 std::unique_ptr<VeltEngine> VeltEngine::create(FileLayer& files, const std::string& path, Failure* why) {
   auto f = DatabaseFile::create(files, path);
@@ -465,47 +529,9 @@ std::unique_ptr<Cursor> VeltEngine::open_cursor(const std::string& table, const 
     if (!c) return nullptr;
     sel.push_back({s, c->number, c->type});
   }
-  bool bad = false;
-  std::function<std::unique_ptr<VeltCursor::Pred>(const WhereNode*)> resolve = [&](const WhereNode* n) {
-    std::unique_ptr<VeltCursor::Pred> p;
-    if (!n) return p;
-    p = std::make_unique<VeltCursor::Pred>();
-    p->op = n->op;
-    p->col = -1;
-    p->operand_col = -1;
-    if (n->connective()) {
-      p->left = resolve(n->left.get());
-      p->right = resolve(n->right.get());
-      return p;
-    }
-    const SchemaColumn* c = t->column(n->column);
-    if (!c) { bad = true; return p; }
-    p->col = c->number;
-    p->operand = n->operand;
-    // A column operand that names a column of this table compares the two
-    // columns; any other word stays a constant text.
-    if (n->operand_is_column && (n->operand_qualifier.empty() || name_equal(n->operand_qualifier, table)))
-      if (const SchemaColumn* o = t->column(n->operand)) p->operand_col = o->number;
-    return p;
-  };
-  auto tree = resolve(where);
-  if (bad) return nullptr;
-  // Rows whose leading key column must equal a constant sit together: the
-  // cursor seeks to them and stops after them.
+  std::unique_ptr<Pred> tree;
   std::string prefix;
-  std::vector<const WhereNode*> all;
-  conjuncts(where, all);
-  if (!t->key_columns.empty()) {
-    for (const WhereNode* n : all) {
-      if (n->op != kOpEq || n->operand_is_column) continue;
-      const SchemaColumn* c = t->column(n->column);
-      if (!c || c->number != t->key_columns[0] || (c->type != kInteger && c->type != kSmallint)) continue;
-      int32_t v = digit_rule(n->operand);
-      if (c->type == kSmallint && v != static_cast<int16_t>(v)) continue;
-      append_key_value(prefix, int_value(c->type, v));
-      break;
-    }
-  }
+  if (!plan_where(*t, where, tree, prefix)) return nullptr;
   return std::make_unique<VeltCursor>(*this, *t, std::move(sel), std::move(tree), std::move(prefix));
 }
 

@@ -86,6 +86,11 @@ TEST_F(SqlTest, JoinsKeepEveryPredicate) {
   EXPECT_EQ(rows(*e, "select x, y, n from t1, t2 where t1.x = t2.y"), (V{"2|2|a", "3|3|b", "3|3|c"}));
   EXPECT_EQ(rows(*e, "select x, n from t1, t2 where t2.y < t1.x"), (V{"3|a"}));  // mirrored operator
   EXPECT_EQ(rows(*e, "select x, n from t1 a, t2 b where a.x = 1 or b.n = 'c'"), (V{"1|a", "1|b", "1|c", "2|c", "3|c"}));
+  // Inner tables probed by key for each outer row, two levels deep.
+  ASSERT_TRUE(exec(*e, "create table t3 (z integer, w varchar, primary key (z))"));
+  for (auto v : {"3, 'q'", "2, 'p'"}) ASSERT_TRUE(exec(*e, std::string("insert into t3 (z, w) values (") + v + ")"));
+  EXPECT_EQ(rows(*e, "select n, x, w from t2, t1, t3 where t1.x = t2.y and t3.z = t1.x"), (V{"a|2|p", "b|3|q", "c|3|q"}));
+  EXPECT_EQ(rows(*e, "select n, w from t2, t3 where t3.z = t2.y and t3.w <> 'p'"), (V{"b|q", "c|q"}));
 }
 
 TEST_F(SqlTest, SortingAndGrouping) {

@@ -36,6 +36,9 @@ struct WhereNode {
   uint8_t op = 0;
   std::string qualifier, column, operand, operand_qualifier;
   bool operand_is_column = false;
+  // A constant operand read as numbers, once, by whoever evaluates the tree.
+  int32_t operand_i = 0;
+  double operand_d = 0;
   // Resolution by the SQL layer: which FROM table and column each side names.
   int table = -1, col = -1, operand_table = -1, operand_col = -1;
 

@@ -393,7 +393,18 @@ class JoinCursor final : public Cursor {
  public:
   JoinCursor(Engine& e, std::vector<FromTable> tables, std::vector<Item> items, std::unique_ptr<WhereNode> where)
       : e_(e), tables_(std::move(tables)), items_(std::move(items)), where_(std::move(where)), cursors_(tables_.size()),
-        index_(tables_.size()) {}
+        index_(tables_.size()) {
+    std::vector<WhereNode*> stack{where_.get()};
+    while (!stack.empty()) {
+      WhereNode* n = stack.back();
+      stack.pop_back();
+      if (!n) continue;
+      if (n->connective()) { stack.push_back(n->left.get()); stack.push_back(n->right.get()); continue; }
+      NumericConstant c = NumericConstant::of(n->operand);
+      n->operand_i = c.i;
+      n->operand_d = c.d;
+    }
+  }
   int column_count() override { return static_cast<int>(items_.size()); }
   std::string column_name(int col) override { return col >= 0 && col < column_count() ? items_[col].shown : ""; }
   bool column_value(int col, Value& out) override {
@@ -513,7 +524,7 @@ class JoinCursor final : public Cursor {
       if (!value(n->operand_table, n->operand_col, o)) return false;
       return compare_field(f, n->op, value_constant(o));
     }
-    return compare_field(f, n->op, n->operand);
+    return compare_field(f, n->op, n->operand, NumericConstant{n->operand_i, n->operand_d});
   }
 
   Engine& e_;

@@ -46,7 +46,14 @@ const SchemaColumn* TableSchema::column(std::string_view n) const {
 
 namespace {
 // A WHERE tree resolved to column numbers of one table.
-struct Pred { std::unique_ptr<Pred> left, right; uint8_t op; int col; int operand_col; std::string operand; };
+struct Pred {
+  std::unique_ptr<Pred> left, right;
+  uint8_t op;
+  int col;
+  int operand_col;
+  std::string operand;
+  NumericConstant number;
+};
 
 // The resolved tree and the key prefix that bounds the rows it can accept;
 // false when the tree names a column the table lacks.
@@ -181,7 +188,7 @@ class VeltCursor final : public Cursor {
       if (o.type == kNull) return false;
       return compare_field(f, p->op, value_constant(o));
     }
-    return compare_field(f, p->op, p->operand);
+    return compare_field(f, p->op, p->operand, p->number);
   }
 
   VeltEngine& e_;
@@ -258,6 +265,7 @@ bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pr
     if (!c) { bad = true; return p; }
     p->col = c->number;
     p->operand = n->operand;
+    p->number = NumericConstant::of(n->operand);
     // A column operand that names a column of this table compares the two
     // columns; any other word stays a constant text.
     if (n->operand_is_column && (n->operand_qualifier.empty() || name_equal(n->operand_qualifier, t.name)))

@@ -8,12 +8,48 @@
 namespace zq::db {
 namespace {
 
-constexpr char kJournalMagic[4] = {'Z', 'Q', 'J', '1'};
+// Journals of whole earlier pages (still read, from files left by a crash)
+// and of changed byte ranges (written).
+constexpr char kWholePagesMagic[4] = {'Z', 'Q', 'J', '1'};
+constexpr char kJournalMagic[4] = {'Z', 'Q', 'J', '2'};
+constexpr size_t kJournalFixed = 4 + 4 + kHeaderSize + 4;
+// Changed ranges closer than this are journaled as one.
+constexpr uint32_t kRangeGap = 8;
 
 uint32_t checksum(const uint8_t* p, size_t n) {
   uint32_t h = 2166136261u;
   for (size_t k = 0; k < n; ++k) h = (h ^ p[k]) * 16777619u;
   return h;
+}
+
+uint32_t word_checksum(const uint8_t* p, size_t n) {
+  uint32_t h = 2166136261u;
+  size_t k = 0;
+  for (; k + 4 <= n; k += 4) h = (h ^ get32(p + k)) * 16777619u;
+  for (; k < n; ++k) h = (h ^ p[k]) * 16777619u;
+  return h;
+}
+
+// The byte ranges (offset, length) where two page images differ, found a word
+// at a time; false when listing them would take more room than the page.
+bool changed_ranges(const uint8_t* a, const uint8_t* b, std::vector<std::pair<uint32_t, uint32_t>>& out) {
+  out.clear();
+  size_t bytes = 0;
+  for (uint32_t k = 0; k < kPageSize; k += 4) {
+    uint32_t x, y;
+    std::memcpy(&x, a + k, 4);
+    std::memcpy(&y, b + k, 4);
+    if (x == y) continue;
+    if (!out.empty() && k - (out.back().first + out.back().second) <= kRangeGap) {
+      bytes += k + 4 - (out.back().first + out.back().second);
+      out.back().second = k + 4 - out.back().first;
+    } else {
+      out.emplace_back(k, 4);
+      bytes += 4 + 4;
+    }
+    if (bytes >= kPageSize) return false;
+  }
+  return true;
 }
 
 uint32_t page_offset(uint32_t n) { return kHeaderSize + n * kPageSize; }
@@ -77,20 +113,62 @@ bool DatabaseFile::recover() {
   std::vector<uint8_t> b(size > 0 ? static_cast<size_t>(size) : 0);
   if (size > 0 && j->read_at(0, b.data(), static_cast<uint32_t>(size)) != size) return false;
   j.reset();
-  const size_t fixed = 4 + 4 + kHeaderSize + 4;
-  bool complete = b.size() >= fixed + 4 && std::memcmp(b.data(), kJournalMagic, 4) == 0;
-  uint32_t count = complete ? get32(b.data() + 8 + kHeaderSize) : 0;
-  if (complete) complete = count <= kMaxPages && b.size() == fixed + size_t{count} * (4 + kPageSize) + 4 &&
-                           checksum(b.data(), b.size() - 4) == get32(b.data() + b.size() - 4);
   // An incomplete journal was never synced whole, so the file was not touched yet.
-  if (complete) {
-    uint32_t pages = get32(b.data() + 4);
-    const uint8_t* p = b.data() + fixed;
-    for (uint32_t k = 0; k < count; ++k, p += 4 + kPageSize)
-      if (!file_->write_at(page_offset(get32(p)), p + 4, kPageSize)) return false;
-    if (!file_->write_at(0, b.data() + 8, kHeaderSize)) return false;
-    if (pages <= kMaxPages && !file_->set_size(page_offset(pages))) return false;
-    if (!file_->sync()) return false;
+  if (b.size() >= kJournalFixed + 4) {
+    bool whole = std::memcmp(b.data(), kWholePagesMagic, 4) == 0;
+    bool ranges = std::memcmp(b.data(), kJournalMagic, 4) == 0;
+    uint32_t count = get32(b.data() + 8 + kHeaderSize);
+    const size_t end = b.size() - 4;
+    // Each entry: page number, then the page (whole) or its ranges.
+    struct Range { uint32_t page, offset, length; const uint8_t* bytes; };
+    std::vector<Range> todo;
+    bool complete = (whole || ranges) && count <= kMaxPages;
+    size_t at = kJournalFixed;
+    for (uint32_t k = 0; complete && k < count; ++k) {
+      if (end - at < 4) { complete = false; break; }
+      uint32_t page = get32(b.data() + at);
+      at += 4;
+      if (whole) {
+        if (end - at < kPageSize) { complete = false; break; }
+        todo.push_back({page, 0, kPageSize, b.data() + at});
+        at += kPageSize;
+        continue;
+      }
+      if (end - at < 2) { complete = false; break; }
+      uint32_t n = get16(b.data() + at);
+      at += 2;
+      for (uint32_t r = 0; r < n; ++r) {
+        if (end - at < 4) { complete = false; break; }
+        uint32_t off = get16(b.data() + at), len = get16(b.data() + at + 2);
+        at += 4;
+        if (off > kPageSize || len > kPageSize - off || end - at < len) { complete = false; break; }
+        todo.push_back({page, off, len, b.data() + at});
+        at += len;
+      }
+    }
+    complete = complete && at == end &&
+               (whole ? checksum(b.data(), end) : word_checksum(b.data(), end)) == get32(b.data() + end);
+    if (complete) {
+      uint32_t pages = get32(b.data() + 4);
+      // A page's ranges are put back into its bytes as read, and the page
+      // written once.
+      uint8_t page[kPageSize];
+      for (size_t k = 0; k < todo.size();) {
+        size_t e = k;
+        while (e < todo.size() && todo[e].page == todo[k].page) ++e;
+        uint32_t at_page = page_offset(todo[k].page);
+        if (file_->read_at(at_page, page, kPageSize) == kPageSize) {
+          for (; k < e; ++k) std::memcpy(page + todo[k].offset, todo[k].bytes, todo[k].length);
+          if (!file_->write_at(at_page, page, kPageSize)) return false;
+        } else {
+          for (; k < e; ++k)
+            if (!file_->write_at(at_page + todo[k].offset, todo[k].bytes, todo[k].length)) return false;
+        }
+      }
+      if (!file_->write_at(0, b.data() + 8, kHeaderSize)) return false;
+      if (pages <= kMaxPages && !file_->set_size(page_offset(pages))) return false;
+      if (!file_->sync()) return false;
+    }
   }
   return files_.remove(journal_path());
 }
@@ -104,6 +182,7 @@ Page* DatabaseFile::page(uint32_t n) {
   if (file_->read_at(page_offset(n), p->data, kPageSize) != kPageSize) return nullptr;
   uint32_t kind = p->kind();
   if ((kind != kCatalogLeaf && kind != kTableLeaf && kind != kInterior) || p->used() > kRecordArea) return nullptr;
+  p->on_disk = true;
   if (kind == kTableLeaf) {
     // Rows deleted by committed transactions leave the page as it is read.
     uint32_t stamp = txn_ & 0xFFFFFF, used = p->used(), off = 0;
@@ -112,6 +191,7 @@ Page* DatabaseFile::page(uint32_t n) {
       RecordView r(a + off, used - off);
       if (!r.valid()) break;
       if (r.status() == kDeleted && r.stamp() != stamp) {
+        p->on_disk = false;
         std::memmove(a + off, a + off + r.length(), used - off - r.length());
         used -= r.length();
         std::memset(a + used, 0, r.length());
@@ -182,25 +262,38 @@ bool DatabaseFile::write_header(bool in_progress) {
 }
 
 bool DatabaseFile::write_journal() {
-  // Sized once: the journal holds every changed page, so growing it page by
-  // page would copy the whole image again at each doubling.
-  uint32_t count = 0;
-  for (auto& p : cache_)
-    if (p && p->dirty && p->before) ++count;
-  const size_t fixed = 4 + 4 + kHeaderSize + 4;
-  std::vector<uint8_t> b(fixed + size_t{count} * (4 + kPageSize) + 4);
+  // Sized up front from the changed ranges of every page, so the image is
+  // never copied again while it grows.
+  struct Entry { Page* page; bool whole; std::vector<std::pair<uint32_t, uint32_t>> ranges; };
+  std::vector<Entry> entries;
+  size_t size = kJournalFixed + 4;
+  for (auto& p : cache_) {
+    if (!p || !p->dirty || !p->before) continue;
+    Entry e{p.get(), true, {}};
+    e.whole = !p->on_disk || !changed_ranges(p->before.get(), p->data, e.ranges);
+    if (e.whole) e.ranges.assign(1, {0, kPageSize});
+    size += 4 + 2;
+    for (auto& [off, len] : e.ranges) size += 4 + len;
+    entries.push_back(std::move(e));
+  }
+  std::vector<uint8_t> b(size);
   std::memcpy(b.data(), kJournalMagic, 4);
   put32(b.data() + 4, begin_page_count_);
   std::memcpy(b.data() + 8, disk_header_, kHeaderSize);
-  put32(b.data() + 8 + kHeaderSize, count);
-  uint8_t* at = b.data() + fixed;
-  for (auto& p : cache_) {
-    if (!p || !p->dirty || !p->before) continue;
-    put32(at, p->number);
-    std::memcpy(at + 4, p->before.get(), kPageSize);
-    at += 4 + kPageSize;
+  put32(b.data() + 8 + kHeaderSize, static_cast<uint32_t>(entries.size()));
+  uint8_t* at = b.data() + kJournalFixed;
+  for (auto& e : entries) {
+    put32(at, e.page->number);
+    put16(at + 4, static_cast<uint16_t>(e.ranges.size()));
+    at += 6;
+    for (auto& [off, len] : e.ranges) {
+      put16(at, static_cast<uint16_t>(off));
+      put16(at + 2, static_cast<uint16_t>(len));
+      std::memcpy(at + 4, e.page->before.get() + off, len);
+      at += 4 + len;
+    }
   }
-  put32(at, checksum(b.data(), b.size() - 4));
+  put32(at, word_checksum(b.data(), b.size() - 4));
   auto j = files_.create(journal_path());
   return j && j->write_at(0, b.data(), static_cast<uint32_t>(b.size())) && j->sync() &&
          files_.sync_folder_of(journal_path());
@@ -215,10 +308,7 @@ bool DatabaseFile::commit() {
   bool ok = write_journal();
   journal_written = ok;
   if (ok) ok = write_header(true);
-  for (auto& p : cache_) {
-    if (!ok) break;
-    if (p && p->dirty) ok = file_->write_at(page_offset(p->number), p->data, kPageSize);
-  }
+  if (ok) ok = write_dirty_pages();
   if (ok) ok = write_header(false) && file_->sync();
   // Until the journal's removal is durable, a power loss would bring it back
   // and the next open would roll this committed transaction back.
@@ -235,12 +325,32 @@ bool DatabaseFile::commit() {
   }
   for (auto& p : cache_) {
     if (!p) continue;
+    if (p->dirty) p->on_disk = true;
     p->dirty = false;
     p->before.reset();
   }
   ++txn_;
   txn_open_ = false;
   chain_head_ = 0xFFFFFFFF;
+  return true;
+}
+
+bool DatabaseFile::write_dirty_pages() {
+  // Runs of neighbouring pages go out in one write each.
+  constexpr uint32_t kRun = 64;
+  std::vector<uint8_t> run;
+  for (uint32_t n = 0; n < cache_.size();) {
+    if (!cache_[n] || !cache_[n]->dirty) { ++n; continue; }
+    uint32_t first = n;
+    while (n < cache_.size() && n - first < kRun && cache_[n] && cache_[n]->dirty) ++n;
+    if (n - first == 1) {
+      if (!file_->write_at(page_offset(first), cache_[first]->data, kPageSize)) return false;
+      continue;
+    }
+    run.resize(size_t{n - first} * kPageSize);
+    for (uint32_t k = first; k < n; ++k) std::memcpy(run.data() + size_t{k - first} * kPageSize, cache_[k]->data, kPageSize);
+    if (!file_->write_at(page_offset(first), run.data(), static_cast<uint32_t>(run.size()))) return false;
+  }
   return true;
 }
 

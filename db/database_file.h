@@ -6,7 +6,9 @@
 //   began keeps its bytes from before the first change.
 // - Commit writes a side journal (the file's header and the earlier bytes of
 //   every changed page, with a checksum) and makes it durable before the first
-//   write to the database file; the file is made durable before the journal is
+//   write to the database file. A page whose earlier bytes are the file's own
+//   is journaled as its changed byte ranges only: whatever part of the page's
+//   write reaches the disk, putting those ranges back restores it exactly; the file is made durable before the journal is
 //   removed. A journal found at open is rolled back into the file, so a crash at
 //   any point leaves exactly the last committed state.
 // - A failed commit rolls the transaction back; when even that cannot be
@@ -26,10 +28,23 @@
 
 namespace zq::db {
 
+// The live records of a page in key order, for binary search; valid while the
+// file's layout version is the one it was built at (records may still be
+// marked deleted since, which searches check on the page itself).
+struct PageKeys {
+  uint64_t version = 0;
+  std::vector<uint8_t> columns;  // the key columns it was built for
+  std::vector<uint32_t> offsets, ends;  // record offset, end of its key in `keys`
+  std::string keys;
+};
+
 struct Page {
   uint32_t number = 0;
   bool dirty = false;
+  bool on_disk = false;  // the bytes equal the file's page (false after a purge on reading)
   std::unique_ptr<uint8_t[]> before;  // the bytes before this transaction's first change
+  uint64_t searched_at = ~uint64_t{0};  // layout version of its last unindexed search
+  std::unique_ptr<PageKeys> keys;
   uint8_t data[kPageSize];
 
   uint32_t kind() const { return get32(data); }
@@ -90,6 +105,7 @@ class DatabaseFile {
   void begin();
   bool write_header(bool in_progress);
   bool write_journal();
+  bool write_dirty_pages();
   bool recover();  // rolls a journal found at open back into the file
   void restore_memory();
   bool write_back_before_images();

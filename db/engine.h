@@ -36,6 +36,9 @@ struct WhereNode {
   uint8_t op = 0;
   std::string qualifier, column, operand, operand_qualifier;
   bool operand_is_column = false;
+  // A constant operand read as numbers, once, by whoever evaluates the tree.
+  int32_t operand_i = 0;
+  double operand_d = 0;
   // Resolution by the SQL layer: which FROM table and column each side names.
   int table = -1, col = -1, operand_table = -1, operand_col = -1;
 
@@ -50,6 +53,9 @@ class Cursor {
   virtual std::string column_name(int col) = 0;
   virtual bool column_value(int col, Value& out) = 0;  // out.type kNull for NULL
   virtual bool next() = 0;
+  // Before the first row again, with a new WHERE tree; false when the cursor
+  // cannot, and the caller opens a new one.
+  virtual bool restart(const WhereNode* where) { return false; }
   virtual bool delete_row() { return false; }
   virtual bool update_key(int col, std::string& table_column, std::string& condition) { return false; }
   virtual bool update_row(const std::vector<std::pair<int, std::string>>& edits) { return false; }

@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/kernel32.h"
 #include "platform/path_map.h"
 #include "platform/win32.h"
@@ -63,8 +66,22 @@ class PlatformLayer final : public FileLayer {
     return std::make_unique<PlatformHandle>(f);
   }
   std::unique_ptr<FileHandle> create(const std::string& path) override {
+#ifndef _WIN32
+    // A file this layer made before (the journal, at every commit) is made
+    // again under the name found then: mapping a name that does not exist
+    // searches its whole folder for one that differs only in case. A handle
+    // is the descriptor itself.
+    std::string posix;
+    if (made(path, posix)) {
+      int fd = ::open(posix.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_LARGEFILE, 0666);
+      return fd < 0 ? nullptr : std::make_unique<PlatformHandle>(static_cast<HFILE>(fd));
+    }
+#endif
     HFILE f = _lcreat(path.c_str(), 0);
     if (f == HFILE_ERROR) return nullptr;
+#ifndef _WIN32
+    remember(path);
+#endif
     return std::make_unique<PlatformHandle>(f);
   }
   bool exists(const std::string& path) override {
@@ -73,13 +90,19 @@ class PlatformLayer final : public FileLayer {
     _lclose(f);
     return true;
   }
-  bool remove(const std::string& path) override { return DeleteFileA(path.c_str()) != FALSE; }
+  bool remove(const std::string& path) override {
+#ifndef _WIN32
+    std::string posix;
+    if (made(path, posix)) return ::unlink(posix.c_str()) == 0;
+#endif
+    return DeleteFileA(path.c_str()) != FALSE;
+  }
 #ifndef _WIN32
   // A new or removed directory entry reaches the disk only with its folder.
   bool sync_folder_of(const std::string& path) override {
     std::string posix;
     DWORD error;
-    if (!platform::windows_to_posix(path.c_str(), &posix, &error)) return false;
+    if (!made(path, posix) && !platform::windows_to_posix(path.c_str(), &posix, &error)) return false;
     size_t slash = posix.rfind('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : posix.substr(0, slash);
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -88,6 +111,22 @@ class PlatformLayer final : public FileLayer {
     ::close(fd);
     return ok;
   }
+
+ private:
+  // The POSIX names of the last files made, by the path they were made under.
+  bool made(const std::string& path, std::string& posix) {
+    for (auto& [p, x] : made_)
+      if (p == path) { posix = x; return true; }
+    return false;
+  }
+  void remember(const std::string& path) {
+    std::string posix;
+    DWORD error;
+    if (!platform::windows_to_posix(path.c_str(), &posix, &error)) return;
+    if (made_.size() >= 16) made_.erase(made_.begin());
+    made_.emplace_back(path, posix);
+  }
+  std::vector<std::pair<std::string, std::string>> made_;
 #endif
 };
 

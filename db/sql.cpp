@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "db/row_sort.h"
 #include "db/value_text.h"
 #include "values/name_compare.h"
 
@@ -392,7 +393,18 @@ class JoinCursor final : public Cursor {
  public:
   JoinCursor(Engine& e, std::vector<FromTable> tables, std::vector<Item> items, std::unique_ptr<WhereNode> where)
       : e_(e), tables_(std::move(tables)), items_(std::move(items)), where_(std::move(where)), cursors_(tables_.size()),
-        index_(tables_.size()) {}
+        index_(tables_.size()) {
+    std::vector<WhereNode*> stack{where_.get()};
+    while (!stack.empty()) {
+      WhereNode* n = stack.back();
+      stack.pop_back();
+      if (!n) continue;
+      if (n->connective()) { stack.push_back(n->left.get()); stack.push_back(n->right.get()); continue; }
+      NumericConstant c = NumericConstant::of(n->operand);
+      n->operand_i = c.i;
+      n->operand_d = c.d;
+    }
+  }
   int column_count() override { return static_cast<int>(items_.size()); }
   std::string column_name(int col) override { return col >= 0 && col < column_count() ? items_[col].shown : ""; }
   bool column_value(int col, Value& out) override {
@@ -407,7 +419,8 @@ class JoinCursor final : public Cursor {
     while (level >= 0) {
       if (!cursors_[level]) return false;
       if (!cursors_[level]->next()) {
-        cursors_[level].reset();
+        // Inner cursors stay, to start again for the next outer row.
+        if (level == 0) cursors_[level].reset();
         --level;
         continue;
       }
@@ -485,6 +498,7 @@ class JoinCursor final : public Cursor {
   }
   bool open(int t) {
     auto tree = cut(where_.get(), t);
+    if (cursors_[t] && cursors_[t]->restart(tree.get())) return true;
     cursors_[t] = e_.open_cursor(tables_[t].name, {"*"}, tree.get());
     if (!cursors_[t]) return false;
     if (index_[t].empty()) {
@@ -510,7 +524,7 @@ class JoinCursor final : public Cursor {
       if (!value(n->operand_table, n->operand_col, o)) return false;
       return compare_field(f, n->op, value_constant(o));
     }
-    return compare_field(f, n->op, n->operand);
+    return compare_field(f, n->op, n->operand, NumericConstant{n->operand_i, n->operand_d});
   }
 
   Engine& e_;
@@ -526,46 +540,48 @@ class JoinCursor final : public Cursor {
 class SortedCursor final : public Cursor {
  public:
   SortedCursor(std::unique_ptr<Cursor> base, std::vector<SortKey> keys, int visible)
-      : base_(std::move(base)), visible_(visible) {
+      : base_(std::move(base)), visible_(visible), sorter_([keys = std::move(keys)](const Row& a, const Row& b) {
+          for (auto& k : keys) {
+            int c = compare_values(a[k.item], b[k.item]);
+            if (c) return k.descending ? c > 0 : c < 0;
+          }
+          for (size_t k = 0; k < a.size(); ++k) {
+            int c = compare_values(a[k], b[k]);
+            if (c) return c < 0;
+          }
+          return false;
+        }) {
     int n = base_->column_count();
     for (int k = 0; k < n; ++k) names_.push_back(base_->column_name(k));
     while (base_->next()) {
-      std::vector<Value> row(n);
+      Row row(n);
       for (int k = 0; k < n; ++k) base_->column_value(k, row[k]);
-      rows_.push_back(std::move(row));
+      sorter_.add(std::move(row));
     }
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const std::vector<Value>& a, const std::vector<Value>& b) {
-      for (auto& k : keys) {
-        int c = compare_values(a[k.item], b[k.item]);
-        if (c) return k.descending ? c > 0 : c < 0;
-      }
-      for (size_t k = 0; k < a.size(); ++k) {
-        int c = compare_values(a[k], b[k]);
-        if (c) return c < 0;
-      }
-      return false;
-    });
+    sorter_.finish();
   }
   int column_count() override { return visible_; }
   std::string column_name(int col) override { return col >= 0 && col < visible_ ? names_[col] : ""; }
   bool column_value(int col, Value& out) override {
     out = Value();
-    if (at_ == 0 || at_ > rows_.size() || col < 0 || col >= visible_) return false;
-    out = rows_[at_ - 1][col];
+    if (!current_ || col < 0 || col >= visible_) return false;
+    out = sorter_.row()[col];
     return out.type != kNull;
   }
   bool next() override {
-    if (at_ <= rows_.size()) ++at_;
-    return at_ <= rows_.size();
+    if (done_) return false;
+    current_ = sorter_.next();
+    done_ = !current_;
+    return current_;
   }
-  const std::vector<Value>& row() const { return rows_[at_ - 1]; }
 
  private:
   std::unique_ptr<Cursor> base_;
   int visible_;
   std::vector<std::string> names_;
-  std::vector<std::vector<Value>> rows_;
-  size_t at_ = 0;
+  RowSorter sorter_;
+  bool current_ = false;
+  bool done_ = false;
 };
 
 class AggregateCursor final : public Cursor {

@@ -82,6 +82,31 @@ bool TableCursor::step() {
   return false;
 }
 
+bool TableCursor::indexed(Page* p) const {
+  const PageKeys* k = p->keys.get();
+  return k && k->version == file_.layout_version() && (p->kind() != kTableLeaf || k->columns == key_columns_);
+}
+
+bool TableCursor::build_index(Page* p) {
+  auto k = std::make_unique<PageKeys>();
+  k->version = file_.layout_version();
+  k->columns = key_columns_;
+  uint32_t used = p->used(), off = 0;
+  while (off < used) {
+    RecordView r(p->area() + off, used - off);
+    if (!r.valid()) { damaged_ = true; return false; }
+    if (r.status() == kLive) {
+      key_into(r, p->kind(), scratch_);
+      k->keys += scratch_;
+      k->offsets.push_back(off);
+      k->ends.push_back(static_cast<uint32_t>(k->keys.size()));
+    }
+    off += r.length();
+  }
+  p->keys = std::move(k);
+  return true;
+}
+
 bool TableCursor::descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack) {
   stack.clear();
   visited_.assign(file_.page_count(), false);
@@ -91,15 +116,35 @@ bool TableCursor::descend(const std::string& key, bool live_only, std::vector<Pa
     if (!p) return false;
     bool interior = p->kind() == kInterior;
     uint32_t used = p->used(), off = 0, stop = used, last = used;
-    while (off < used) {
-      RecordView r(p->area() + off, used - off);
-      if (!r.valid()) { damaged_ = true; return false; }
-      if (r.status() == kLive || (!live_only && !interior)) {
-        key_into(r, p->kind(), scratch_);
-        if (compare_keys(key, scratch_) <= 0) { stop = off; break; }
-        last = off;
+    // A page searched again at the same layout gets an index of its live keys.
+    if (live_only && !indexed(p) && p->searched_at == file_.layout_version() && !build_index(p)) return false;
+    if (live_only && indexed(p)) {
+      const PageKeys& k = *p->keys;
+      size_t lo = 0, hi = k.offsets.size();
+      while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        uint32_t from = mid ? k.ends[mid - 1] : 0;
+        if (compare_keys(std::string_view(k.keys).substr(from, k.ends[mid] - from), key) < 0) lo = mid + 1;
+        else hi = mid;
       }
-      off += r.length();
+      // Entries marked deleted since the index was made are passed over.
+      const uint8_t* a = p->area();
+      for (size_t e = lo; e < k.offsets.size(); ++e)
+        if (a[k.offsets[e] + 2] == kLive) { stop = k.offsets[e]; break; }
+      for (size_t e = lo; e > 0; --e)
+        if (a[k.offsets[e - 1] + 2] == kLive) { last = k.offsets[e - 1]; break; }
+    } else {
+      if (live_only) p->searched_at = file_.layout_version();
+      while (off < used) {
+        RecordView r(p->area() + off, used - off);
+        if (!r.valid()) { damaged_ = true; return false; }
+        if (r.status() == kLive || (!live_only && !interior)) {
+          key_into(r, p->kind(), scratch_);
+          if (compare_keys(key, scratch_) <= 0) { stop = off; break; }
+          last = off;
+        }
+        off += r.length();
+      }
     }
     if (!interior) { stack.back().off = stop; return true; }
     uint32_t at = last != used ? last : stop;
@@ -117,6 +162,16 @@ bool TableCursor::seek(const std::string& key) {
   at_start_ = true;
   if (!descend(key, true, stack_)) { stack_.clear(); return false; }
   return true;
+}
+
+void TableCursor::restart(std::string prefix) {
+  apply_deferred();
+  prefix_ = std::move(prefix);
+  started_ = false;
+  done_ = false;
+  positioned_ = false;
+  at_start_ = true;
+  stack_.clear();
 }
 
 RecordView TableCursor::current() {
@@ -209,7 +264,7 @@ bool TableCursor::mark_deleted() {
   return true;
 }
 
-bool TableCursor::replace(std::string record) {
+bool TableCursor::replace(std::string& record) {
   uint8_t* rec;
   Page* page;
   if (!stand(rec, page) || rec[2] != kLive || record.size() < 10 || record.size() > kRecordArea) return false;
@@ -217,10 +272,34 @@ bool TableCursor::replace(std::string record) {
   put32(reinterpret_cast<uint8_t*>(record.data()) + 6, id);
   set_header(record, file_.txn(), kLive);
   RecordView nr(reinterpret_cast<const uint8_t*>(record.data()), static_cast<uint32_t>(record.size()));
-  std::string new_key = key_of_record(nr, leaf_kind_);
-  if (new_key.size() > kMaxKey) return false;
+  key_into(nr, leaf_kind_, scratch_);
+  if (scratch_.size() > kMaxKey) return false;
+  if (scratch_ == saved_key_) {
+    // Same key, and the page has room: the new version takes the old one's
+    // place. The old version would only be purged from the page when it is
+    // next read, and the transaction's rollback restores the page as it was.
+    uint32_t off = stack_.back().off, old_len = get16(rec), used = page->used();
+    uint32_t len = static_cast<uint32_t>(record.size());
+    if (used - old_len + len <= kRecordArea) {
+      if (!file_.change(page)) return false;
+      uint8_t* a = page->area();
+      if (len != old_len) {
+        std::memmove(a + off + len, a + off + old_len, used - off - old_len);
+        if (len < old_len) std::memset(a + used - (old_len - len), 0, old_len - len);
+        page->set_used(used - old_len + len);
+      }
+      std::memcpy(a + off, record.data(), len);
+      saved_id_ = id;
+      if (len != old_len) {
+        file_.layout_changed();
+        version_ = file_.layout_version();
+      }
+      return true;
+    }
+  }
+  bool same_key = scratch_ == saved_key_;
   if (!mark_deleted()) return false;
-  if (new_key == saved_key_) {
+  if (same_key) {
     // Before the old version, so the scan does not meet the new one; when the
     // page had room the cursor just steps over it.
     Page* p = file_.page(stack_.back().page);
@@ -233,7 +312,7 @@ bool TableCursor::replace(std::string record) {
     }
     return ok;
   }
-  deferred_.push_back(std::move(record));
+  deferred_.push_back(record);
   deferred_ids_.insert(id);
   return true;
 }

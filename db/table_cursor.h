@@ -11,6 +11,8 @@
 // - A row whose key changes is held back by the cursor that replaced it and
 //   inserted when the cursor closes or the transaction commits, whichever comes
 //   first; the cursor never meets such a row again. Rollback drops them.
+// - A search that finds a page's key index built at the current layout version
+//   uses it; only live records are in it, in page order, which is key order.
 // - Records longer than a page's record area and keys longer than kMaxKey are
 //   refused, so every split ends.
 #pragma once
@@ -36,13 +38,18 @@ class TableCursor {
   bool fetch();
   // Positions before the first live record whose key is at least the key.
   bool seek(const std::string& key);
+  // Back before the first record, with a new prefix; held-back rows are
+  // inserted first.
+  void restart(std::string prefix);
   RecordView current();
   const std::string& current_key() const { return saved_key_; }
   bool damaged() const { return damaged_; }
 
   bool insert(const std::string& record);   // by its key, anywhere in the tree
   bool mark_deleted();                      // the current record
-  bool replace(std::string record);         // the current record, with a new row id
+  // The current record, with a new row id (written into the record); in its
+  // place when the key stays and the page has room.
+  bool replace(std::string& record);
   std::string key_of_record(const RecordView& r, uint32_t kind) const;
   void key_into(const RecordView& r, uint32_t kind, std::string& out) const;
 
@@ -55,6 +62,8 @@ class TableCursor {
   struct PageCursor { uint32_t page; uint32_t off; };
   bool step();
   bool descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack);
+  bool indexed(Page* p) const;
+  bool build_index(Page* p);
   bool push(std::vector<PageCursor>& stack, uint32_t page);
   bool has_record(Page* p, uint32_t off);
   bool ensure_position();

@@ -87,16 +87,25 @@ template <class T> bool apply(uint8_t op, const T& a, const T& b) {
 }
 }  // namespace
 
+NumericConstant NumericConstant::of(std::string_view text) { return {digit_rule(text), numtext::val(text)}; }
+
 bool compare_field(const Value& f, uint8_t op, std::string_view c) {
   switch (f.type) {
-    case kSmallint: case kInteger: return apply<int64_t>(op, f.i, digit_rule(c));
+    case kSmallint: case kInteger: case kFloat: case kDouble: return compare_field(f, op, c, NumericConstant::of(c));
+    default: return compare_field(f, op, c, NumericConstant{});
+  }
+}
+
+bool compare_field(const Value& f, uint8_t op, std::string_view c, const NumericConstant& number) {
+  switch (f.type) {
+    case kSmallint: case kInteger: return apply<int64_t>(op, f.i, number.i);
     case kChar: {
       if (op == kOpLike) return like(f.bytes, c);
       if (op == kOpNotLike) return !like(f.bytes, c);
       int r = name_compare(f.bytes, c);
       return apply<int>(op, r, 0);
     }
-    case kFloat: case kDouble: return apply<double>(op, f.d, numtext::val(c));
+    case kFloat: case kDouble: return apply<double>(op, f.d, number.d);
     case kDate: case kTime: {
       uint16_t t[3];
       if (!(f.type == kDate ? parse_date(c, t) : parse_time(c, t))) return false;
@@ -116,6 +125,8 @@ std::unique_ptr<WhereNode> WhereNode::clone() const {
   n->operand = operand;
   n->operand_qualifier = operand_qualifier;
   n->operand_is_column = operand_is_column;
+  n->operand_i = operand_i;
+  n->operand_d = operand_d;
   n->table = table;
   n->col = col;
   n->operand_table = operand_table;

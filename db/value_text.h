@@ -26,7 +26,14 @@ bool like(std::string_view text, std::string_view pattern);
 std::string value_text(const Value& v);
 // The text that stands for the value as a constant: exact for floating point.
 std::string value_constant(const Value& v);
+// A constant text read once as the numbers a comparison may need.
+struct NumericConstant {
+  int32_t i = 0;  // by the digit rule
+  double d = 0;   // as a number text
+  static NumericConstant of(std::string_view text);
+};
 // A field compared with a constant text, by the field's stored type.
 bool compare_field(const Value& field, uint8_t op, std::string_view constant);
+bool compare_field(const Value& field, uint8_t op, std::string_view constant, const NumericConstant& number);
 
 }  // namespace zq::db

@@ -1,6 +1,7 @@
 #include "db/velt_engine.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 
 #include "db/value_text.h"
@@ -43,12 +44,27 @@ const SchemaColumn* TableSchema::column(std::string_view n) const {
   return nullptr;
 }
 
+namespace {
+// A WHERE tree resolved to column numbers of one table.
+struct Pred {
+  std::unique_ptr<Pred> left, right;
+  uint8_t op;
+  int col;
+  int operand_col;
+  std::string operand;
+  NumericConstant number;
+};
+
+// The resolved tree and the key prefix that bounds the rows it can accept;
+// false when the tree names a column the table lacks.
+bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pred>& tree, std::string& prefix);
+}  // namespace
+
 // A cursor over one user table: selected columns, a WHERE tree resolved to
 // column numbers.
 class VeltCursor final : public Cursor {
  public:
   struct Selected { std::string name; uint16_t number; uint8_t type; };
-  struct Pred { std::unique_ptr<Pred> left, right; uint8_t op; int col; int operand_col; std::string operand; };
 
   VeltCursor(VeltEngine& e, const TableSchema& t, std::vector<Selected> sel, std::unique_ptr<Pred> where, std::string prefix)
       : e_(e), schema_(t), sel_(std::move(sel)), where_(std::move(where)),
@@ -71,6 +87,15 @@ class VeltCursor final : public Cursor {
       if (eval(where_.get())) return true;
     cursor_.reset();
     return false;
+  }
+  bool restart(const WhereNode* where) override {
+    std::unique_ptr<Pred> tree;
+    std::string prefix;
+    if (!plan_where(schema_, where, tree, prefix)) return false;
+    where_ = std::move(tree);
+    if (cursor_) cursor_->restart(std::move(prefix));
+    else cursor_ = std::make_unique<TableCursor>(e_.file(), e_.stored(schema_), schema_.key_columns, std::move(prefix));
+    return true;
   }
   bool delete_row() override { return cursor_ && cursor_->mark_deleted(); }
   bool update_key(int col, std::string& table_column, std::string& condition) override {
@@ -101,28 +126,51 @@ class VeltCursor final : public Cursor {
   }
   bool update_row(const std::vector<std::pair<int, std::string>>& edits) override {
     if (!cursor_) return false;
-    std::string fields;
-    std::vector<uint32_t> old_longs;
+    RecordView r = cursor_->current();
+    if (!r.valid()) return false;
+    // The stored fields by column, so unchanged ones are copied as they are.
+    fields_.clear();
+    r.each_field([&](uint8_t col, const FieldRef& f) { fields_.emplace_back(col, f); return true; });
+    rec_.assign(10, '\0');
+    old_longs_.clear();
     for (auto& c : schema_.columns) {
       const std::string* text = nullptr;
       for (auto& [pos, t] : edits)
         if (pos >= 0 && pos < column_count() && sel_[pos].number == c.number) text = &t;
-      Value v = field(static_cast<uint8_t>(c.number));
-      if (text) {
-        Value nv;
-        if (!e_.convert(c, *text, nv)) return false;
-        if (v.type == kLongVarchar || v.type == kLongVarbinary) old_longs.push_back(static_cast<uint32_t>(v.i));
-        v = nv;
+      FieldRef old;
+      for (auto& [col, f] : fields_)
+        if (col == c.number) { old = f; break; }
+      if (!text) {
+        if (old.type == kNull) continue;
+        rec_.push_back(static_cast<char>(c.number));
+        rec_.push_back(static_cast<char>(old.type));
+        rec_.append(reinterpret_cast<const char*>(old.value), old.size);
+        continue;
       }
-      if (v.type != kNull) encode_field(fields, static_cast<uint8_t>(c.number), v);
+      const Value* nv = converted(c, *text);
+      if (!nv) return false;
+      if (old.type == kLongVarchar || old.type == kLongVarbinary) old_longs_.push_back(get32(old.value));
+      if (nv->type != kNull) encode_field(rec_, static_cast<uint8_t>(c.number), *nv);
     }
-    std::string rec = row_record(e_.file().txn(), 0, fields);
-    if (rec.size() > kRecordArea || !cursor_->replace(rec)) return false;
-    for (uint32_t id : old_longs) e_.delete_long(id);
+    if (rec_.size() > kRecordArea || !cursor_->replace(rec_)) return false;
+    for (uint32_t id : old_longs_) e_.delete_long(id);
     return true;
   }
 
  private:
+  // The new value of a column from its text; one conversion per statement for
+  // every type but long values, which are written anew for each row.
+  const Value* converted(const SchemaColumn& c, const std::string& text) {
+    bool long_value = c.type == kLongVarchar || c.type == kLongVarbinary;
+    if (!long_value)
+      for (auto& x : conversions_)
+        if (x.column == c.number && x.text == text) return &x.value;
+    Value v;
+    if (!e_.convert(c, text, v)) return nullptr;
+    if (long_value) { long_value_ = std::move(v); return &long_value_; }
+    conversions_.push_back({c.number, text, std::move(v)});
+    return &conversions_.back().value;
+  }
   Value field(uint32_t column) {
     RecordView r = cursor_->current();
     if (column > 255) return Value();
@@ -140,7 +188,7 @@ class VeltCursor final : public Cursor {
       if (o.type == kNull) return false;
       return compare_field(f, p->op, value_constant(o));
     }
-    return compare_field(f, p->op, p->operand);
+    return compare_field(f, p->op, p->operand, p->number);
   }
 
   VeltEngine& e_;
@@ -148,6 +196,12 @@ class VeltCursor final : public Cursor {
   std::vector<Selected> sel_;
   std::unique_ptr<Pred> where_;
   std::unique_ptr<TableCursor> cursor_;
+  struct Conversion { uint16_t column; std::string text; Value value; };
+  std::deque<Conversion> conversions_;
+  Value long_value_;
+  std::vector<std::pair<uint8_t, FieldRef>> fields_;
+  std::vector<uint32_t> old_longs_;
+  std::string rec_;
 };
 
 // Schema cursors: table names, or one table's columns.
@@ -191,6 +245,54 @@ class SchemaCursor final : public Cursor {
   std::unique_ptr<TableCursor> cursor_;
   bool fields_;
 };
+
+namespace {
+bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pred>& tree, std::string& prefix) {
+  bool bad = false;
+  std::function<std::unique_ptr<Pred>(const WhereNode*)> resolve = [&](const WhereNode* n) {
+    std::unique_ptr<Pred> p;
+    if (!n) return p;
+    p = std::make_unique<Pred>();
+    p->op = n->op;
+    p->col = -1;
+    p->operand_col = -1;
+    if (n->connective()) {
+      p->left = resolve(n->left.get());
+      p->right = resolve(n->right.get());
+      return p;
+    }
+    const SchemaColumn* c = t.column(n->column);
+    if (!c) { bad = true; return p; }
+    p->col = c->number;
+    p->operand = n->operand;
+    p->number = NumericConstant::of(n->operand);
+    // A column operand that names a column of this table compares the two
+    // columns; any other word stays a constant text.
+    if (n->operand_is_column && (n->operand_qualifier.empty() || name_equal(n->operand_qualifier, t.name)))
+      if (const SchemaColumn* o = t.column(n->operand)) p->operand_col = o->number;
+    return p;
+  };
+  tree = resolve(where);
+  if (bad) return false;
+  // Rows whose leading key column must equal a constant sit together: the
+  // cursor seeks to them and stops after them.
+  prefix.clear();
+  std::vector<const WhereNode*> all;
+  conjuncts(where, all);
+  if (!t.key_columns.empty()) {
+    for (const WhereNode* n : all) {
+      if (n->op != kOpEq || n->operand_is_column) continue;
+      const SchemaColumn* c = t.column(n->column);
+      if (!c || c->number != t.key_columns[0] || (c->type != kInteger && c->type != kSmallint)) continue;
+      int32_t v = digit_rule(n->operand);
+      if (c->type == kSmallint && v != static_cast<int16_t>(v)) continue;
+      append_key_value(prefix, int_value(c->type, v));
+      break;
+    }
+  }
+  return true;
+}
+}  // namespace
 
 std::unique_ptr<VeltEngine> VeltEngine::create(FileLayer& files, const std::string& path, Failure* why) {
   auto f = DatabaseFile::create(files, path);
@@ -435,47 +537,9 @@ std::unique_ptr<Cursor> VeltEngine::open_cursor(const std::string& table, const 
     if (!c) return nullptr;
     sel.push_back({s, c->number, c->type});
   }
-  bool bad = false;
-  std::function<std::unique_ptr<VeltCursor::Pred>(const WhereNode*)> resolve = [&](const WhereNode* n) {
-    std::unique_ptr<VeltCursor::Pred> p;
-    if (!n) return p;
-    p = std::make_unique<VeltCursor::Pred>();
-    p->op = n->op;
-    p->col = -1;
-    p->operand_col = -1;
-    if (n->connective()) {
-      p->left = resolve(n->left.get());
-      p->right = resolve(n->right.get());
-      return p;
-    }
-    const SchemaColumn* c = t->column(n->column);
-    if (!c) { bad = true; return p; }
-    p->col = c->number;
-    p->operand = n->operand;
-    // A column operand that names a column of this table compares the two
-    // columns; any other word stays a constant text.
-    if (n->operand_is_column && (n->operand_qualifier.empty() || name_equal(n->operand_qualifier, table)))
-      if (const SchemaColumn* o = t->column(n->operand)) p->operand_col = o->number;
-    return p;
-  };
-  auto tree = resolve(where);
-  if (bad) return nullptr;
-  // Rows whose leading key column must equal a constant sit together: the
-  // cursor seeks to them and stops after them.
+  std::unique_ptr<Pred> tree;
   std::string prefix;
-  std::vector<const WhereNode*> all;
-  conjuncts(where, all);
-  if (!t->key_columns.empty()) {
-    for (const WhereNode* n : all) {
-      if (n->op != kOpEq || n->operand_is_column) continue;
-      const SchemaColumn* c = t->column(n->column);
-      if (!c || c->number != t->key_columns[0] || (c->type != kInteger && c->type != kSmallint)) continue;
-      int32_t v = digit_rule(n->operand);
-      if (c->type == kSmallint && v != static_cast<int16_t>(v)) continue;
-      append_key_value(prefix, int_value(c->type, v));
-      break;
-    }
-  }
+  if (!plan_where(*t, where, tree, prefix)) return nullptr;
   return std::make_unique<VeltCursor>(*this, *t, std::move(sel), std::move(tree), std::move(prefix));
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -97,13 +98,24 @@ std::string row(int id, int dept) {
   return b;
 }
 
-double timed(const std::function<void()>& f) {
-  auto t = Clock::now();
-  f();
-  return std::chrono::duration<double>(Clock::now() - t).count();
+double cpu_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void run(int n) {
+// Wall seconds (what a user waits, syncs included) and processor seconds
+// (what the engine computes, steady when the machine is shared).
+struct Times { double wall, cpu; };
+
+Times timed(const std::function<void()>& f) {
+  auto t = Clock::now();
+  double c = cpu_seconds();
+  f();
+  return {std::chrono::duration<double>(Clock::now() - t).count(), cpu_seconds() - c};
+}
+
+void run(int n, bool report = true) {
   std::string dir = "/tmp/zqdb_bench_" + std::to_string(getpid());
   std::string a = dir + "_ours.db", b = dir + "_lite.db";
   std::remove(a.c_str()); std::remove((a + "-journal").c_str()); std::remove(b.c_str());
@@ -143,11 +155,15 @@ void run(int n) {
       {"update all rows", [&](Target& x) { x.exec("update emp set pay = 1"); x.commit(); }},
       {"delete all rows", [&](Target& x) { x.exec("delete from emp"); x.commit(); }},
   };
-  std::printf("\nN = %d\n%-32s %10s %10s %8s\n", n, "workload", "ours s", "sqlite s", "ratio");
+  if (report)
+    std::printf("\nN = %d\n%-32s %10s %10s %8s %10s %10s %8s\n", n, "workload", "ours s", "sqlite s", "ratio",
+                "ours cpu", "sqlite cpu", "ratio");
   for (auto& w : work) {
-    double s[2];
+    Times s[2];
     for (int k = 0; k < 2; ++k) s[k] = timed([&] { w.f(*t[k]); });
-    std::printf("%-32s %10.4f %10.4f %8.2f\n", w.name, s[0], s[1], s[1] > 0 ? s[0] / s[1] : 0.0);
+    if (report)
+      std::printf("%-32s %10.4f %10.4f %8.2f %10.4f %10.4f %8.2f\n", w.name, s[0].wall, s[1].wall,
+                  s[1].wall > 0 ? s[0].wall / s[1].wall : 0.0, s[0].cpu, s[1].cpu, s[1].cpu > 0 ? s[0].cpu / s[1].cpu : 0.0);
     std::fflush(stdout);
   }
   std::remove(a.c_str());
@@ -160,6 +176,10 @@ int main(int argc, char** argv) {
   std::vector<int> sizes;
   for (int k = 1; k < argc; ++k) sizes.push_back(std::atoi(argv[k]));
   if (sizes.empty()) sizes = {1000, 10000, 100000};
+  // One unreported round first: under an emulator the first run of any code
+  // path pays for translating it, which would count against whichever engine
+  // meets it first.
+  run(200, false);
   for (int n : sizes) run(n);
   return 0;
 }

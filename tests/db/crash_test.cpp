@@ -93,6 +93,13 @@ Outcome workload(FileLayer& files, const std::string& path) {
   if (!e) return o;
   o.committed = o.attempted = model_rows(table);
   for (int txn = 0; txn < 4; ++txn) {
+    if (txn == 3) {
+      // Reopened: pages read back lose their deleted rows in memory, so the
+      // journal must hold them whole; the rest are journaled by changed ranges.
+      e.reset();
+      e = VeltEngine::open(files, path);
+      if (!e) return o;
+    }
     std::map<int, std::string> next = table;
     bool ok = true;
     for (int k = 0; k < 12 && ok; ++k) {
@@ -106,6 +113,11 @@ Outcome workload(FileLayer& files, const std::string& path) {
       next[(txn - 1) * 100 + 3] = "changed";
       ok = ok && test::exec(*e, "delete from t where k = " + std::to_string((txn - 1) * 100 + 5));
       next.erase((txn - 1) * 100 + 5);
+    }
+    if (ok && txn == 3) {
+      ok = test::exec(*e, "update t set v = 'low' where k < 150");
+      for (auto& [k, v] : next)
+        if (k < 150) v = "low";
     }
     o.attempted = model_rows(next);
     if (!ok || !e->commit()) return o;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
+
+#include "db/row_sort.h"
 
 #include "db_test_util.h"
 
@@ -86,6 +89,11 @@ TEST_F(SqlTest, JoinsKeepEveryPredicate) {
   EXPECT_EQ(rows(*e, "select x, y, n from t1, t2 where t1.x = t2.y"), (V{"2|2|a", "3|3|b", "3|3|c"}));
   EXPECT_EQ(rows(*e, "select x, n from t1, t2 where t2.y < t1.x"), (V{"3|a"}));  // mirrored operator
   EXPECT_EQ(rows(*e, "select x, n from t1 a, t2 b where a.x = 1 or b.n = 'c'"), (V{"1|a", "1|b", "1|c", "2|c", "3|c"}));
+  // Inner tables probed by key for each outer row, two levels deep.
+  ASSERT_TRUE(exec(*e, "create table t3 (z integer, w varchar, primary key (z))"));
+  for (auto v : {"3, 'q'", "2, 'p'"}) ASSERT_TRUE(exec(*e, std::string("insert into t3 (z, w) values (") + v + ")"));
+  EXPECT_EQ(rows(*e, "select n, x, w from t2, t1, t3 where t1.x = t2.y and t3.z = t1.x"), (V{"a|2|p", "b|3|q", "c|3|q"}));
+  EXPECT_EQ(rows(*e, "select n, w from t2, t3 where t3.z = t2.y and t3.w <> 'p'"), (V{"b|q", "c|q"}));
 }
 
 TEST_F(SqlTest, SortingAndGrouping) {
@@ -98,6 +106,60 @@ TEST_F(SqlTest, SortingAndGrouping) {
   EXPECT_EQ(rows(*e, "select g, count(*), sum(f), min(f), max(f), avg(f) from t group by g"),
             (V{"A|1|10|10|10|10", "a|2|2|-1|3|1", "B|1|2.5|2.5|2.5|2.5"}));
   EXPECT_EQ(rows(*e, "select count(*) from t where f > 100"), V{});
+}
+
+// Sorting with a run bound far below the input: spilled runs merge into the
+// comparator's order, equal rows in the order they came.
+TEST(SqlSort, RunsBeyondTheBoundMergeStably) {
+  size_t saved = sort_run_limit();
+  set_sort_run_limit(2000);
+  RowSorter sorter([](const Row& a, const Row& b) { return a[0].i < b[0].i; });
+  std::mt19937 rng(3);
+  for (int k = 0; k < 1000; ++k) {
+    Row r(2);
+    r[0].type = r[1].type = kInteger;
+    r[0].i = static_cast<int32_t>(rng() % 50);
+    r[1].i = k;
+    if (k % 7 == 0) { r[1].type = kChar; r[1].bytes = "text " + std::to_string(k); }
+    sorter.add(std::move(r));
+  }
+  sorter.finish();
+  set_sort_run_limit(saved);
+  EXPECT_GT(sorter.spilled_runs(), 10u);
+  int count = 0, key = -1, seq = -1;
+  while (sorter.next()) {
+    const Row& r = sorter.row();
+    int s = r[1].type == kChar ? std::stoi(r[1].bytes.substr(5)) : r[1].i;
+    ASSERT_TRUE(r[0].i > key || (r[0].i == key && s > seq)) << count;
+    EXPECT_EQ(r[1].type == kChar, s % 7 == 0);
+    key = r[0].i;
+    seq = s;
+    ++count;
+  }
+  EXPECT_EQ(count, 1000);
+}
+
+TEST_F(SqlTest, OrderAndGroupGiveTheSameRowsWhenSpilled) {
+  ASSERT_TRUE(exec(*e, "create table t (g varchar, n integer, f double)"));
+  for (int k = 0; k < 400; ++k) {
+    std::string g = k % 5 == 0 ? "" : std::string(1, "aBbA"[k % 4]) + std::to_string(k % 3);
+    std::string f = k % 6 == 0 ? "" : std::to_string((k * 37) % 11) + ".25";
+    std::string cols = "n", vals = std::to_string(k % 17);
+    if (!g.empty()) { cols += ", g"; vals += ", '" + g + "'"; }
+    if (!f.empty()) { cols += ", f"; vals += ", " + f; }
+    ASSERT_TRUE(exec(*e, "insert into t (" + cols + ") values (" + vals + ")"));
+  }
+  const char* queries[] = {"select g, n from t order by g desc, n", "select n, f from t order by f, 1 desc",
+                           "select g, count(*), sum(n), min(f) from t group by g"};
+  for (const char* q : queries) {
+    auto in_memory = rows(*e, q);
+    size_t saved = sort_run_limit();
+    set_sort_run_limit(1000);
+    auto spilled = rows(*e, q);
+    set_sort_run_limit(saved);
+    EXPECT_EQ(spilled, in_memory) << q;
+    EXPECT_GT(in_memory.size(), 3u) << q;
+  }
 }
 
 TEST_F(SqlTest, UpdateChangingKeysMeetsEachRowOnce) {

@@ -185,6 +185,54 @@ TEST(DatabaseFileTree, FullPageMakesNewRootNamedInCatalog) {
   EXPECT_EQ(rows(*e, "select count(*) from t"), std::vector<std::string>{"9"});
 }
 
+// A row whose key stays takes its old version's place when the page has room,
+// so rewriting every row neither grows the table nor shows a row twice; a
+// longer version that does not fit falls back to insertion.
+TEST(DatabaseFileTree, UpdatesInPlaceKeepTheTableSize) {
+  std::string path = test::temp_path("inplace.db");
+  auto e = VeltEngine::create(platform_files(), path);
+  ASSERT_TRUE(e);
+  ASSERT_TRUE(exec(*e, "create table t (k integer, v double, s varchar, primary key (k))"));
+  for (int k = 0; k < 300; ++k)
+    ASSERT_TRUE(exec(*e, "insert into t (k, v, s) values (" + std::to_string(k) + ", 1.5, 'abcdefghijklmnopqrstuvwxyz')"));
+  ASSERT_TRUE(e->commit());
+  uint32_t pages = e->file().page_count();
+  ASSERT_TRUE(exec(*e, "update t set v = 2"));
+  ASSERT_TRUE(exec(*e, "update t set s = 'short' where k < 150"));
+  EXPECT_EQ(e->file().page_count(), pages);
+  ASSERT_TRUE(exec(*e, "update t set s = '" + std::string(200, 'L') + "'"));
+  ASSERT_TRUE(e->commit());
+  e.reset();
+  e = VeltEngine::open(platform_files(), path);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(rows(*e, "select count(*), sum(v), min(k), max(k) from t"), std::vector<std::string>{"300|600|0|299"});
+  EXPECT_EQ(rows(*e, "select count(*) from t where s = '" + std::string(200, 'L') + "'"), std::vector<std::string>{"300"});
+  ASSERT_TRUE(exec(*e, "update t set v = 3 where k = 7"));
+  ASSERT_TRUE(e->rollback());
+  EXPECT_EQ(rows(*e, "select v from t where k = 7"), std::vector<std::string>{"2"});
+}
+
+// Repeated seeks search pages through their key index; rows deleted after the
+// index was made must not be found, and their neighbours must.
+TEST(DatabaseFileTree, SeeksSkipRowsDeletedSinceThePageWasIndexed) {
+  std::string path = test::temp_path("seek.db");
+  auto e = VeltEngine::create(platform_files(), path);
+  ASSERT_TRUE(e);
+  ASSERT_TRUE(exec(*e, "create table t (k integer, v varchar, primary key (k))"));
+  for (int k = 0; k < 400; k += 2)
+    ASSERT_TRUE(exec(*e, "insert into t (k, v) values (" + std::to_string(k) + ", '" + std::string(60, 'v') + "')"));
+  ASSERT_TRUE(e->commit());
+  auto lookup = [&](int k) { return rows(*e, "select k from t where k = " + std::to_string(k)); };
+  using V = std::vector<std::string>;
+  for (int round = 0; round < 2; ++round)
+    for (int k : {0, 1, 2, 200, 201, 398, 399}) EXPECT_EQ(lookup(k), k % 2 ? V{} : V{std::to_string(k)}) << k;
+  for (int k : {0, 100, 102, 104, 398}) ASSERT_TRUE(exec(*e, "delete from t where k = " + std::to_string(k)));
+  for (int k : {0, 2, 98, 100, 102, 104, 106, 396, 398})
+    EXPECT_EQ(lookup(k), k == 0 || (k >= 100 && k <= 104) || k == 398 ? V{} : V{std::to_string(k)}) << k;
+  ASSERT_TRUE(e->rollback());
+  for (int k : {0, 100, 398}) EXPECT_EQ(lookup(k), V{std::to_string(k)}) << k;
+}
+
 TEST(DatabaseFileTransactions, RollbackKeepsDeletedAndDropsAdded) {
   std::string path = test::temp_path("rb.db");
   auto e = VeltEngine::create(platform_files(), path);

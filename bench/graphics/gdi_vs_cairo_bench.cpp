@@ -5,7 +5,8 @@
 // below 1 means the GDI layer is faster).
 //
 // The scene (the same calls on both sides, from the same seeded numbers):
-//   shapes  a background fill, 60 filled and 60 framed (1 pixel) rectangles
+//   fills   a background fill and 60 filled rectangles
+//   frames  60 framed rectangles (a 1 pixel pen, no brush)
 //   lines   300 one-pixel lines in any direction, in 4 colours
 //   text    200 strings of about 30 characters, 13 pixel Liberation Sans
 //           (Arial to GDI), transparent background, in 4 colours
@@ -17,12 +18,11 @@
 // their drawing context from frame to frame, as a window's painting would.
 //
 // Figures (./zq bench, Release, i386 under qemu-i386 on the 2-core
-// development machine; ratio = GDI / cairo, best of 7 rounds of 20 frames):
+// development machine; ratio = GDI / cairo, best of 25 rounds of 5 frames):
 //   see the end of this file.
 #include <cairo/cairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,15 +31,15 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "platform/win32.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kImageWidth = 200, kImageHeight = 150;
-constexpr int kFrames = 20, kRounds = 7;
+constexpr int kFrames = 5, kRounds = 25;
 
 // The scene as numbers, made once and drawn by both sides.
 struct Rect {
@@ -154,7 +154,7 @@ struct GdiSide {
     DeleteDC(image_dc);
   }
 
-  void shapes() {
+  void fills() {
     RECT all{0, 0, kWidth, kHeight};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     for (size_t i = 0; i < s.filled.size(); ++i) {
@@ -162,6 +162,8 @@ struct GdiSide {
       RECT rc{r.x, r.y, r.x + r.w, r.y + r.h};
       FillRect(dc, &rc, brushes[i]);
     }
+  }
+  void frames() {
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     HGDIOBJ old_pen = SelectObject(dc, frame_pens[0]);
     for (size_t i = 0; i < s.framed.size(); ++i) {
@@ -229,7 +231,7 @@ struct CairoSide {
   void source(uint32_t rgb) {
     cairo_set_source_rgb(cr, (rgb >> 16) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
   }
-  void shapes() {
+  void fills() {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     for (const Rect& r : s.filled) {
@@ -237,6 +239,8 @@ struct CairoSide {
       cairo_rectangle(cr, r.x, r.y, r.w, r.h);
       cairo_fill(cr);
     }
+  }
+  void frames() {
     // A GDI pen 1 pixel wide covers the pixel centres on its path.
     for (const Rect& r : s.framed) {
       source(r.rgb);
@@ -272,14 +276,21 @@ struct CairoSide {
   void finish() { cairo_surface_flush(surface); }
 };
 
+// The drawing thread's processor time in milliseconds: on a shared machine
+// wall time mostly measures the other programs.
+double thread_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 // Best time of one frame's worth of WORK, in milliseconds.
 double best_ms(const std::function<void()>& work) {
   double best = 1e300;
   for (int r = 0; r < kRounds; ++r) {
-    const auto t0 = Clock::now();
+    const double t0 = thread_ms();
     for (int f = 0; f < kFrames; ++f) work();
-    const auto t1 = Clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count() / kFrames);
+    best = std::min(best, (thread_ms() - t0) / kFrames);
   }
   return best;
 }
@@ -296,22 +307,24 @@ int main() {
   GdiSide gdi(scene);
   CairoSide cairo(scene);
   // One untimed frame each: fonts realised, glyphs cached.
-  gdi.shapes(), gdi.lines(), gdi.text(), gdi.blit();
-  cairo.shapes(), cairo.lines(), cairo.text(), cairo.blit(), cairo.finish();
+  gdi.fills(), gdi.frames(), gdi.lines(), gdi.text(), gdi.blit();
+  cairo.fills(), cairo.frames(), cairo.lines(), cairo.text(), cairo.blit(), cairo.finish();
 
   std::printf("Scene on %dx%d 32 bpp; cairo draws text and shapes with CAIRO_ANTIALIAS_NONE to match GDI's\n"
-              "monochrome (headless) rendering. Best of %d rounds of %d frames; ratio = GDI / cairo.\n",
+              "monochrome (headless) rendering. Thread CPU time, best of %d rounds of %d frames;\n"
+              "ratio = GDI / cairo (below 1: GDI is faster).\n",
               kWidth, kHeight, kRounds, kFrames);
   struct Part {
     const char* name;
     std::function<void()> g, c;
   } parts[] = {
-      {"shapes", [&] { gdi.shapes(); }, [&] { cairo.shapes(), cairo.finish(); }},
+      {"fills", [&] { gdi.fills(); }, [&] { cairo.fills(), cairo.finish(); }},
+      {"frames", [&] { gdi.frames(); }, [&] { cairo.frames(), cairo.finish(); }},
       {"lines", [&] { gdi.lines(); }, [&] { cairo.lines(), cairo.finish(); }},
       {"text", [&] { gdi.text(); }, [&] { cairo.text(), cairo.finish(); }},
       {"blit", [&] { gdi.blit(); }, [&] { cairo.blit(), cairo.finish(); }},
-      {"frame", [&] { gdi.shapes(), gdi.lines(), gdi.text(), gdi.blit(); },
-       [&] { cairo.shapes(), cairo.lines(), cairo.text(), cairo.blit(), cairo.finish(); }},
+      {"frame", [&] { gdi.fills(), gdi.frames(), gdi.lines(), gdi.text(), gdi.blit(); },
+       [&] { cairo.fills(), cairo.frames(), cairo.lines(), cairo.text(), cairo.blit(), cairo.finish(); }},
   };
   for (const Part& p : parts) {
     double g = best_ms(p.g), c = best_ms(p.c);

@@ -17,6 +17,7 @@
 
 #include "dib_format.h"
 #include "gdi_internal.h"
+#include "row_ops.h"
 
 namespace zq::gdi {
 namespace {
@@ -95,7 +96,7 @@ void copy_rows(const Raster& raster, const Target& t, const Source& src, const R
       if (ty < src.readable.top || ty >= src.readable.bottom) continue;
       const uint32_t* from = reinterpret_cast<const uint32_t*>(src.t.row(ty)) + x0 + shift_x;
       uint32_t* to = reinterpret_cast<uint32_t*>(t.row(dy + t.origin_y)) + x0 + t.origin_x;
-      for (int i = 0; i < x1 - x0; ++i) to[i] = from[i] & 0xFFFFFF;
+      copy_row32_masked(to, from, x1 - x0, 0xFFFFFF);
     }
   }
 }

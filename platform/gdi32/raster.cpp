@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gdi_internal.h"
+#include "row_ops.h"
 
 namespace zq::gdi {
 namespace {
@@ -15,8 +16,7 @@ void run(const Target& t, int ty, int tx0, int tx1, int dx0, int dy, const Ink& 
   if (ink.pattern.empty() && ink.rop2 == R2_COPYPEN) {
     uint32_t v = ink.pixel & mask;
     if (t.bpp == 32) {
-      uint32_t* p = reinterpret_cast<uint32_t*>(t.row(ty)) + tx0;
-      std::fill(p, p + (tx1 - tx0), v);
+      fill_row32(reinterpret_cast<uint32_t*>(t.row(ty)) + tx0, tx1 - tx0, v);
       return;
     }
     for (int x = tx0; x < tx1; ++x) t.write(x, ty, v);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "extended_error.h"
 #include "platform/commdlg.h"
 #include "platform/modal_dialog.h"
 #include "platform/win32.h"
@@ -12,8 +13,6 @@ namespace {
 constexpr int kFolderLabel = 0x0441;  // stc2
 constexpr int kNameLabel = 0x0442;    // stc3
 constexpr int kNameField = 0x0480;    // edt1
-
-thread_local DWORD t_error = 0;
 
 bool is_absolute(const std::string& p) {
   return (p.size() >= 2 && p[1] == ':') || (!p.empty() && (p[0] == '\\' || p[0] == '/'));
@@ -106,7 +105,7 @@ BOOL write_result(OPENFILENAMEA* ofn, const std::string& path) {
       WORD need = static_cast<WORD>(path.size() + 1 > 0xFFFF ? 0xFFFF : path.size() + 1);
       std::memcpy(ofn->lpstrFile, &need, sizeof need);
     }
-    t_error = FNERR_BUFFERTOOSMALL;
+    zq::platform::set_dialog_error(FNERR_BUFFERTOOSMALL);
     return FALSE;
   }
   std::memcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
@@ -124,9 +123,9 @@ BOOL write_result(OPENFILENAMEA* ofn, const std::string& path) {
 }
 
 BOOL run(OPENFILENAMEA* ofn, bool save) {
-  t_error = 0;
+  zq::platform::set_dialog_error(0);
   if (!ofn || (ofn->lStructSize != sizeof(OPENFILENAMEA) && ofn->lStructSize != sizeof(OPENFILENAMEA) + 12)) {
-    t_error = CDERR_STRUCTSIZE;
+    zq::platform::set_dialog_error(CDERR_STRUCTSIZE);
     return FALSE;
   }
   Chooser c{ofn, save, ofn->lpstrTitle && *ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open"),
@@ -139,7 +138,7 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
   using namespace zq::platform;
   HWND d = create_dialog_window(ofn->hwndOwner, c.title, 400, 110);
   if (!d) {
-    t_error = CDERR_INITIALIZATION;
+    zq::platform::set_dialog_error(CDERR_INITIALIZATION);
     return FALSE;
   }
   add_dialog_control(d, "STATIC", "Folder:", SS_LEFT, -1, 10, 12, 60, 16);
@@ -163,5 +162,4 @@ BOOL run(OPENFILENAMEA* ofn, bool save) {
 extern "C" {
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn) { return run(ofn, false); }
 BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn) { return run(ofn, true); }
-DWORD WINAPI CommDlgExtendedError() { return t_error; }
 }

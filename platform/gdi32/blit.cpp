@@ -17,6 +17,7 @@
 
 #include "dib_format.h"
 #include "gdi_internal.h"
+#include "row_ops.h"
 
 namespace zq::gdi {
 namespace {
@@ -80,6 +81,26 @@ void map_axis(int n, int src_start, int src_len, bool mirror, std::vector<int>* 
   }
 }
 
+// SRCCOPY between 32 bpp pixels at one scale: each visible row of the
+// destination box takes the readable part of its source row, as the
+// general loop below would pixel by pixel.
+void copy_rows(const Raster& raster, const Target& t, const Source& src, const RECT& box, int sx, int sy) {
+  for (const RECT& r : raster.visible_rects(box)) {
+    // Source target pixels for destination device (x, y): (x - box.left + sx + src.origin_x, ...).
+    int shift_x = sx - box.left + src.origin_x, shift_y = sy - box.top + src.origin_y;
+    int x0 = std::max(static_cast<int>(r.left), static_cast<int>(src.readable.left) - shift_x);
+    int x1 = std::min(static_cast<int>(r.right), static_cast<int>(src.readable.right) - shift_x);
+    if (x0 >= x1) continue;
+    for (int dy = r.top; dy < r.bottom; ++dy) {
+      int ty = dy + shift_y;
+      if (ty < src.readable.top || ty >= src.readable.bottom) continue;
+      const uint32_t* from = reinterpret_cast<const uint32_t*>(src.t.row(ty)) + x0 + shift_x;
+      uint32_t* to = reinterpret_cast<uint32_t*>(t.row(dy + t.origin_y)) + x0 + t.origin_x;
+      copy_row32_masked(to, from, x1 - x0, 0xFFFFFF);
+    }
+  }
+}
+
 // The transfer all blits share: destination rectangle (device, x + w may
 // be left of x for mirroring), optional source rectangle (source device
 // coordinates).
@@ -116,6 +137,11 @@ bool transfer(DC& dst, int x, int y, int w, int h, const Source* src, int sx, in
     map_axis(dw, sx, sw, mirror_x, &fx, &cx);
     map_axis(dh, sy, sh, mirror_y, &fy, &cy);
     convert.emplace(src->t, t, dst.state, src->bk_color);
+  }
+  if (need_src && rop == SRCCOPY && !mirror_x && !mirror_y && dw == sw && dh == sh && t.bpp == 32 &&
+      src->t.bpp == 32 && convert->same) {
+    copy_rows(raster, t, *src, box, sx, sy);
+    return true;
   }
   auto readable = [&](int px, int py) {
     int tx = px + src->origin_x, ty = py + src->origin_y;

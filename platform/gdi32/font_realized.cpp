@@ -188,10 +188,15 @@ void RealizedFont::set_size() const { FT_Set_Pixel_Sizes(face_, x_ppem_, y_ppem_
 unsigned RealizedFont::glyph_index(uint16_t ch) const { return FT_Get_Char_Index(face_, ch); }
 
 int RealizedFont::advance(uint16_t ch) const {
+  if (ch < 256)
+    if (int known = fast_advances_[ch].load(std::memory_order_acquire)) return known - 1;
   std::lock_guard<std::mutex> lock(freetype_lock());
   unsigned gi = glyph_index(ch);
   auto it = advances_.find(gi);
-  if (it != advances_.end()) return it->second;
+  if (it != advances_.end()) {
+    if (ch < 256) fast_advances_[ch].store(it->second + 1, std::memory_order_release);
+    return it->second;
+  }
   set_size();
   int adv = 0;
   if (FT_Load_Glyph(face_, gi, FT_LOAD_TARGET_MONO) == 0) {
@@ -199,14 +204,20 @@ int RealizedFont::advance(uint16_t ch) const {
     adv = static_cast<int>((face_->glyph->advance.x + 32) >> 6);
   }
   advances_.emplace(gi, adv);
+  if (ch < 256) fast_advances_[ch].store(adv + 1, std::memory_order_release);
   return adv;
 }
 
 const Glyph& RealizedFont::glyph(uint16_t ch) const {
+  if (ch < 256)
+    if (const Glyph* known = fast_glyphs_[ch].load(std::memory_order_acquire)) return *known;
   std::lock_guard<std::mutex> lock(freetype_lock());
   unsigned gi = glyph_index(ch);
   auto it = glyphs_.find(gi);
-  if (it != glyphs_.end()) return it->second;
+  if (it != glyphs_.end()) {
+    if (ch < 256) fast_glyphs_[ch].store(&it->second, std::memory_order_release);
+    return it->second;
+  }
   Glyph g;
   set_size();
   if (FT_Load_Glyph(face_, gi, FT_LOAD_TARGET_MONO) == 0) {
@@ -228,9 +239,24 @@ const Glyph& RealizedFont::glyph(uint16_t ch) const {
           g.coverage[static_cast<size_t>(y) * g.width + x] = c;
         }
       }
+      for (int y = 0; y < g.height; ++y) {
+        const uint8_t* row = &g.coverage[static_cast<size_t>(y) * g.width];
+        for (int x = 0; x < g.width;) {
+          if (row[x] != 255) {
+            g.partial = g.partial || row[x] != 0;
+            ++x;
+            continue;
+          }
+          int start = x;
+          while (x < g.width && row[x] == 255) ++x;
+          g.runs.push_back({y, start, x});
+        }
+      }
     }
   }
-  return glyphs_.emplace(gi, std::move(g)).first->second;
+  const Glyph* made = &glyphs_.emplace(gi, std::move(g)).first->second;
+  if (ch < 256) fast_glyphs_[ch].store(made, std::memory_order_release);
+  return *made;
 }
 
 std::vector<RealizedFont::Char> RealizedFont::decode(const char* text, int count) const {

@@ -19,6 +19,7 @@
 // except for its caches, which are filled under the FreeType lock; it may
 // be shared by any number of GDI font objects and threads.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +65,13 @@ struct Glyph {
   int top = 0;      // from the baseline up to the image's first row
   int width = 0, height = 0;
   std::vector<uint8_t> coverage;  // width * height, 0..255
+  // The fully covered pixels as runs [x0, x1) of row y (image coordinates),
+  // row by row; a monochrome glyph is these runs and nothing else.
+  struct Run {
+    int y, x0, x1;
+  };
+  std::vector<Run> runs;
+  bool partial = false;  // some pixel has coverage between 0 and 255
 };
 
 class RealizedFont {
@@ -100,6 +108,11 @@ class RealizedFont {
   unsigned code_page_ = 1252;
   mutable std::unordered_map<unsigned, int> advances_;
   mutable std::unordered_map<unsigned, Glyph> glyphs_;
+  // The first 256 characters once looked up, read without the lock (an
+  // entry is written once, after its glyph or advance is in the maps above,
+  // whose elements never move). An advance is stored plus one, 0 = not yet.
+  mutable std::atomic<const Glyph*> fast_glyphs_[256] = {};
+  mutable std::atomic<int> fast_advances_[256] = {};
 };
 
 // The realised font for a request: shared between equal requests. Never

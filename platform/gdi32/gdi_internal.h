@@ -333,8 +333,14 @@ class Raster {
   std::vector<RECT> visible_rects(const RECT& r) const;
 
  private:
+  bool solid_copy(const Ink& ink) const { return t_.bpp == 32 && ink.rop2 == R2_COPYPEN && ink.pattern.empty(); }
+
   Target t_;
   Rgn clip_;
+  // Most clips are one rectangle (box_, target pixels): then a pixel or a
+  // span is tested against it directly instead of through the region.
+  bool single_ = false;
+  RECT box_{0, 0, 0, 0};
 };
 
 // ---------------------------------------------------------------- helpers

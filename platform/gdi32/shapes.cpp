@@ -214,6 +214,18 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
            true);
     return TRUE;
   }
+  if ((style == PS_SOLID || style == PS_INSIDEFRAME) && pen_width(*d) <= 1) {
+    // A thin pen takes the box's edge rows and columns, the brush the rest:
+    // the pixels the general outline gives, as four disjoint rectangles.
+    raster.fill(RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
+                brush_ink(*d, raster.target(), d->state.brush.get()));
+    Ink pen = pen_ink(*d, raster.target());
+    raster.fill(RECT{box.left, box.top, box.right, box.top + 1}, pen);
+    if (box.bottom - box.top > 1) raster.fill(RECT{box.left, box.bottom - 1, box.right, box.bottom}, pen);
+    raster.fill(RECT{box.left, box.top + 1, box.left + 1, box.bottom - 1}, pen);
+    if (box.right - box.left > 1) raster.fill(RECT{box.right - 1, box.top + 1, box.right, box.bottom - 1}, pen);
+    return TRUE;
+  }
   paint(*d, raster, outlined(*d, box, raster.device_bounds(), [](const RECT& r, const RECT& v) { return round_rect_spans(r, 0, 0, v); }));
   return TRUE;
 }

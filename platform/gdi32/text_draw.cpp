@@ -26,11 +26,24 @@ struct Box {
   bool contains_row(int y) const { return y >= top && y < bottom; }
 };
 
-// The coverage of one glyph row as runs; coverage below full is blended
-// with what the target holds (anti-aliased text only).
-void draw_glyph(Raster& r, const text::Glyph& g, int pen_x, int baseline, COLORREF color, const Box* clip) {
+// The glyph's fully covered runs in the ink; coverage below full is
+// blended with what the target holds (anti-aliased text only).
+void draw_glyph(Raster& r, const text::Glyph& g, int pen_x, int baseline, COLORREF color, const Ink& ink,
+                const Box* clip) {
+  int x_at = pen_x + g.left, y_at = baseline - g.top;
+  if (!g.partial) {
+    for (const text::Glyph::Run& run : g.runs) {
+      int y = y_at + run.y, x0 = x_at + run.x0, x1 = x_at + run.x1;
+      if (clip) {
+        if (!clip->contains_row(y)) continue;
+        x0 = std::max(x0, clip->left);
+        x1 = std::min(x1, clip->right);
+      }
+      r.span(y, x0, x1, ink);
+    }
+    return;
+  }
   const Target& t = r.target();
-  Ink ink = solid_ink(t, color, R2_COPYPEN);
   for (int gy = 0; gy < g.height; ++gy) {
     int y = baseline - g.top + gy;
     if (clip && !clip->contains_row(y)) continue;
@@ -118,9 +131,10 @@ BOOL WINAPI ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LP
     Box cell{left, baseline - m.ascent, left + width, baseline + m.descent};
     if (s.bk_mode == OPAQUE) fill_box(r, cell, s.bk_color, clip);
     int pen = left;
+    Ink ink = solid_ink(r.target(), s.text_color, R2_COPYPEN);
     for (size_t i = 0; i < chars.size(); ++i) {
       const text::Glyph& g = font->glyph(chars[i].ch);
-      if (g.width > 0) draw_glyph(r, g, pen, baseline, s.text_color, clip);
+      if (g.width > 0) draw_glyph(r, g, pen, baseline, s.text_color, ink, clip);
       pen += advances[i];
     }
     if (m.underlined)

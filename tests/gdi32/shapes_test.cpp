@@ -34,6 +34,28 @@ TEST(Shapes, FollowGdiPixelRules) {
          Rectangle(dc, 1, 1, 6, 5);
        },
        rows({"........", ".#####..", ".#...#..", ".#...#..", ".#####..", "........"})},
+      {"Rectangles one or two pixels thin set each pixel once (R2_NOT)",
+       [](HDC dc) {
+         SelectObject(dc, GetStockObject(NULL_BRUSH));
+         SetROP2(dc, R2_NOT);
+         Rectangle(dc, 0, 0, 1, 1);
+         Rectangle(dc, 2, 0, 3, 3);
+         Rectangle(dc, 4, 0, 7, 1);
+         Rectangle(dc, 4, 2, 6, 4);
+       },
+       rows({"#.#.###.", "..#.....", "..#.##..", "....##..", "........", "........"})},
+      {"Rectangle keeps to a clip region of two parts",
+       [](HDC dc) {
+         SelectObject(dc, GetStockObject(NULL_BRUSH));
+         SetROP2(dc, R2_NOT);
+         HRGN clip = CreateRectRgn(2, 0, 8, 3), lower = CreateRectRgn(0, 4, 8, 6);
+         CombineRgn(clip, clip, lower, RGN_OR);
+         SelectClipRgn(dc, clip);
+         Rectangle(dc, 1, 1, 7, 6);
+         DeleteObject(lower);
+         DeleteObject(clip);
+       },
+       rows({"........", "..#####.", "......#.", "........", ".#....#.", ".######."})},
       {"Rectangle with a null pen fills one pixel less right and bottom",
        [](HDC dc) {
          SelectObject(dc, null_pen());

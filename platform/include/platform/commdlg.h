@@ -1,6 +1,6 @@
-// COMDLG32's file dialogs for the Linux build.
+// COMDLG32's file and colour dialogs for the Linux build.
 //
-// Invariants:
+// Invariants of the file dialogs:
 // - The dialogs are real modal windows of this layer (a "#32770" dialog with
 //   a file name field, the folder it is relative to, and OK/Cancel buttons),
 //   so automation drives them as a user would: type the name, click the
@@ -16,6 +16,18 @@
 // - OFN_FILEMUSTEXIST / OFN_PATHMUSTEXIST keep the dialog open with a
 //   message when the file or its folder is missing; OFN_OVERWRITEPROMPT asks
 //   before an existing file is chosen for saving.
+//
+// Invariants of the colour dialog (ChooseColorA):
+// - A modal "#32770" window titled "Color" with edit fields for red, green
+//   and blue (ids 706, 707, 708, digits only, at most 3 of them) and
+//   OK/Cancel. It starts from rgbResult with CC_RGBINIT, else from black.
+// - A field left empty counts as 0 and a value above 255 as 255, as the
+//   fields of the Windows dialog do; rgbResult changes only on OK.
+// - lpCustColors (16 COLORREFs) is kept as it is: this dialog shows no
+//   custom colours and never writes them. Hooks and templates are not
+//   supported and are ignored.
+// - No one to answer is a cancel, logged as "[Dialog] Color: cancelled, no
+//   one to answer", like the file dialogs.
 #pragma once
 #include "platform/win32_types.h"
 
@@ -66,7 +78,33 @@ typedef OPENFILENAMEA* LPOPENFILENAMEA;
 #define FNERR_INVALIDFILENAME 0x3002
 #define FNERR_BUFFERTOOSMALL 0x3003
 
+typedef UINT_PTR(CALLBACK* LPCCHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+struct CHOOSECOLORA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HWND hInstance;
+  COLORREF rgbResult;
+  COLORREF* lpCustColors;
+  DWORD Flags;
+  LPARAM lCustData;
+  LPCCHOOKPROC lpfnHook;
+  LPCSTR lpTemplateName;
+};
+typedef CHOOSECOLORA* LPCHOOSECOLORA;
+
+#define CC_RGBINIT 0x00000001
+#define CC_FULLOPEN 0x00000002
+#define CC_PREVENTFULLOPEN 0x00000004
+#define CC_SHOWHELP 0x00000008
+#define CC_ENABLEHOOK 0x00000010
+#define CC_ENABLETEMPLATE 0x00000020
+#define CC_ENABLETEMPLATEHANDLE 0x00000040
+#define CC_SOLIDCOLOR 0x00000080
+#define CC_ANYCOLOR 0x00000100
+
 extern "C" {
+BOOL WINAPI ChooseColorA(LPCHOOSECOLORA cc);
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn);
 BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn);
 DWORD WINAPI CommDlgExtendedError();

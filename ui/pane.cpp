@@ -8,10 +8,6 @@
 #include "ui/ui_objects.h"
 #include "ui/window_frame.h"
 
-#ifndef _WIN32
-#include "platform/window_surface.h"
-#endif
-
 namespace zq::ui {
 namespace {
 Pane* g_focused = nullptr;
@@ -267,23 +263,17 @@ bool dispatch_control_notification(UINT msg, WPARAM wp, LPARAM lp) {
   return true;
 }
 
-void erase_with_button_face(HWND hwnd, HDC dc) {
+void erase_background(HWND hwnd, HDC dc, COLORREF colour) {
   graphics::release_current_port();
   RECT r{};
   GetClientRect(hwnd, &r);
-  if (dc && FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE))) return;
-#ifndef _WIN32
-  // While the drawing layer cannot fill yet, the face colour goes straight
-  // onto the window's surface.
-  platform::SurfaceView v;
-  if (!platform::window_surface_view(hwnd, true, &v)) return;
-  uint32_t face = GetSysColor(COLOR_BTNFACE);
-  uint32_t pixel = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
-  for (int y = v.clip.top; y < v.clip.bottom; ++y) {
-    for (int x = v.clip.left; x < v.clip.right; ++x) v.pixels[y * v.stride + x] = pixel;
-  }
-#endif
+  if (!dc) return;
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
 }
+
+void erase_with_button_face(HWND hwnd, HDC dc) { erase_background(hwnd, dc, GetSysColor(COLOR_BTNFACE)); }
 
 LRESULT CALLBACK pane_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (dispatch_control_notification(msg, wp, lp)) return DefWindowProcA(hwnd, msg, wp, lp);

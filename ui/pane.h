@@ -136,7 +136,8 @@ LRESULT CALLBACK pane_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // controls reach their panes. True when msg was one of them.
 bool dispatch_control_notification(UINT msg, WPARAM wp, LPARAM lp);
 
-// Fills a window's client area with the button-face colour.
+// Fill a window's client area with a colour, or with the button-face colour.
+void erase_background(HWND hwnd, HDC dc, COLORREF colour);
 void erase_with_button_face(HWND hwnd, HDC dc);
 
 }  // namespace zq::ui

@@ -10,6 +10,7 @@
 #include "object/field_access.h"
 #include "object/mouse_cursor.h"
 #include "object/object_handle.h"
+#include "graphics/color.h"
 #include "ui/menus.h"
 #include "ui/paint_graphics.h"
 #include "ui/ui_objects.h"
@@ -467,7 +468,12 @@ LRESULT CALLBACK frame_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       f->hwnd_gone();
       return 0;
     case WM_ERASEBKGND:
-      erase_with_button_face(hwnd, reinterpret_cast<HDC>(wp));
+      // A window with HasBackColor shows its BackColor; others the face colour.
+      if (f->has_back_color) {
+        erase_background(hwnd, reinterpret_cast<HDC>(wp), graphics::colorref_of_color(f->back_color));
+      } else {
+        erase_with_button_face(hwnd, reinterpret_cast<HDC>(wp));
+      }
       return 1;
     case WM_SETCURSOR:
       if (LOWORD(lp) == HTCLIENT) {

@@ -401,12 +401,12 @@ Step run_command(Run& run, const Command& c, std::string* why) {
     PostMessageA(GetAncestor(target, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
     return Step::input;
   }
-  if (n == "snapshot") {
+  if (n == "snapshot" || n == "client-snapshot") {
 #ifdef _WIN32
     *why = "snapshots need the headless display";
 #else
     zq::platform::SurfaceView view;
-    if (!zq::platform::window_surface_view(target, false, &view) || view.clip.right <= view.clip.left) {
+    if (!zq::platform::window_surface_view(target, n == "client-snapshot", &view) || view.clip.right <= view.clip.left) {
       *why = "\"" + c.args[0] + "\" has no pixels to save";
       return Step::done;
     }

@@ -3,7 +3,7 @@
 //
 // Invariant: every Command that parse_script returns has the arguments its
 // command needs, in order (drag: TARGET X1 Y1 X2 Y2; wait-window: TITLE
-// SECONDS; expect-text: TARGET TEXT; snapshot: TARGET FILE).
+// SECONDS; expect-text: TARGET TEXT; snapshot and client-snapshot: TARGET FILE).
 #include <cctype>
 #include <sstream>
 
@@ -114,8 +114,8 @@ bool parse_script(const std::string& text, std::vector<Command>* out, std::strin
       for (size_t i = t.size() - 4; i < t.size(); ++i)
         if (!is_number(t[i])) return fail("drag needs numbers for X1 Y1 X2 Y2");
       c.args = {join(t, 0, t.size() - 4), t[t.size() - 4], t[t.size() - 3], t[t.size() - 2], t[t.size() - 1]};
-    } else if (n == "snapshot") {
-      if (t.size() < 2) return fail("snapshot needs TARGET FILE.png");
+    } else if (n == "snapshot" || n == "client-snapshot") {
+      if (t.size() < 2) return fail(n + " needs TARGET FILE.png");
       c.args = {join(t, 0, t.size() - 1), t.back()};
     } else if (n == "expect-text") {
       if (t.empty()) return fail("expect-text needs TARGET TEXT");

@@ -61,6 +61,7 @@ static int same(void* got, void* want) {
 }
 
 int zq_main(void) {
+    Win32InstallPlugins(0); /* the entry sequence the compiler emits */
     RuntimeInit(project_classes);
     void* temp = getTemporaryItemsFolder();
     if (!temp) return fail(ZQ_STR(bad_folder));

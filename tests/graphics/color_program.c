@@ -22,7 +22,11 @@ static int fail(void* message) {
     return 1;
 }
 
+static zq_word no_classes[] = { ZQ_LIST(), ZQ_LIST() };
+
 int zq_main(void) {
+    Win32InstallPlugins(0); /* the entry sequence the compiler emits */
+    RuntimeInit(no_classes);
     volatile double sixth = 1.0 / 6.0;
     if (RuntimeHSV(sixth, 1.0, 1.0) != 0xFFFF00 || RuntimeHSV(0.0, 0.0, 0.5) != 0x7F7F7F) return fail(ZQ_STR(bad_hsv));
     if (RuntimeCMY(0.5, 0.0, 1.0) != 0x7FFF00) return fail(ZQ_STR(bad_cmy));

@@ -4,7 +4,6 @@
    references it took given back. Any failed check shows its own message. */
 #include "zq_payload.h"
 
-void RuntimeInit(void* classes);
 void RuntimeUnlockObject(void* o);
 void* newPicture(int width, int height, int depth);
 void* pictureGraphicsGetter(void* picture, int parameter);
@@ -28,6 +27,7 @@ static int fail(void* message) {
 }
 
 int zq_main(void) {
+    Win32InstallPlugins(0); /* the entry sequence the compiler emits */
     RuntimeInit(project_classes);
     void* small = newPicture(3, 2, 32);
     void* big = newPicture(8, 8, 32);

@@ -31,7 +31,11 @@ static int fail(void* message) {
     return 1;
 }
 
+static zq_word no_classes[] = { ZQ_LIST(), ZQ_LIST() };
+
 int zq_main(void) {
+    Win32InstallPlugins(0); /* the entry sequence the compiler emits */
+    RuntimeInit(no_classes);
     void* s = RuntimeAddString(0, ZQ_STR(hello));
     if (s != ZQ_STR(hello) || count_of(s) != 2) return fail(ZQ_STR(not_shared));
     RuntimeUnlockString(s);

@@ -47,7 +47,6 @@ void RuntimeUnlockString(void* s);
 int StringStrCompare(void* a, void* b, int mode);
 double RuntimePow(double x, double y);
 void debugDumpObjects(void* path);
-void RuntimeInit(void* classes);
 void* newMemoryBlock(int size);
 int RuntimeObjectIsa(void* o, int class_index);
 void* catch_int_read(void* array, int index);
@@ -234,6 +233,7 @@ zq_word project_classes[] = {
     ZQ_LIST() };
 
 int zq_main(void) {
+    Win32InstallPlugins(0); /* the entry sequence the compiler emits */
     RuntimeInit(project_classes);
     return 0;
 }

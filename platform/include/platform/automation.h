@@ -14,6 +14,7 @@
 //   answer BUTTON                   OK, Cancel, Yes, No, Abort, Retry, Ignore:
 //                                   the next message box's answer
 //   snapshot TARGET FILE.png        the target's pixels
+//   client-snapshot TARGET FILE.png the pixels of the target's client area
 //   advance MS                      the clock (and the timers that follow it)
 //   tree                            prints the window tree
 //   expect-text TARGET TEXT

@@ -11,6 +11,7 @@
 #include "loader/runtime_init_hooks.h"
 #include "ui/buttons.h"
 #include "ui/menus.h"
+#include "ui/text_controls.h"
 #include "ui/ui_install.h"
 #include "ui/ui_services.h"
 #include "ui/window_frame.h"
@@ -19,6 +20,7 @@ namespace zq {
 
 void install_window_subsystem() {
   ui::install_buttons();
+  ui::install_text_controls();
   RuntimeInitHooks& h = runtime_init_hooks();
   h.window_proc = ui::frame_procedure();
   h.pane_proc = ui::pane_procedure();

@@ -95,7 +95,7 @@ class OuterPane : public Pane {
   HWND native_handle() override;
 };
 
-void update_default_look(WindowFrame* f) {
+void default_look(WindowFrame* f) {
   if (!f) return;
   Pane* focused = focused_pane();
   Pane* look = (focused && focused->frame() == f && focused->wants_return()) ? focused : f->default_button();
@@ -119,10 +119,10 @@ class ButtonPane : public Pane {
   }
   void take_focus() override {
     if (hwnd && GetFocus() != hwnd) SetFocus(hwnd);
-    if (kind == Kind::Push) update_default_look(frame());
+    if (kind == Kind::Push) default_look(frame());
   }
   void lose_focus() override {
-    if (kind == Kind::Push) update_default_look(frame());
+    if (kind == Kind::Push) default_look(frame());
   }
   bool wants_return() override { return kind == Kind::Push; }
   Pane* default_button() override {
@@ -272,7 +272,7 @@ LRESULT CALLBACK push_button_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       set_focused_pane(nullptr);
       give_focus(p);
     }
-    update_default_look(p->frame());
+    default_look(p->frame());
   }
   return CallWindowProcA(saved, hwnd, msg, wp, lp);
 }
@@ -306,7 +306,7 @@ void make_button_pane(Object* c, Kind kind) {
   }
   field_write<Pane*>(c, control_field::kPane, outer);
   if (kind == Kind::Push) {
-    update_default_look(f);
+    if (!f->building) default_look(f);  // once for the whole window after its pane pass
     if (!read_flag(c, control_field::kVisible)) outer->command(kCmdHide);
   }
 }
@@ -424,6 +424,8 @@ void value_set(Object* c, Bool32 v) {
 
 }  // namespace
 
+void update_default_look(WindowFrame* f) { default_look(f); }
+
 void install_buttons() {
   static bool done = false;
   if (done) return;
@@ -461,7 +463,7 @@ void radioTitleSetter(Object* c, int32_t, StringRecord* v) { caption_set(c, v); 
 bool pushButtonDefaultGetter(Object* c, int32_t) { return read_flag(require(c), kDefault); }
 void pushButtonDefaultSetter(Object* c, int32_t, Bool32 v) {
   write_flag(require(c), kDefault, as_bool(v));
-  if (Pane* p = pane_of_control(c)) update_default_look(p->frame());
+  if (Pane* p = pane_of_control(c)) default_look(p->frame());
 }
 bool pushButtonCancelGetter(Object* c, int32_t) { return read_flag(require(c), kCancel); }
 void pushButtonCancelSetter(Object* c, int32_t, Bool32 v) { write_flag(require(c), kCancel, as_bool(v)); }

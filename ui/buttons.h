@@ -15,6 +15,11 @@
 
 namespace zq::ui {
 
+class WindowFrame;
+
 void install_buttons();
+// Gives the BS_DEFPUSHBUTTON look to the one button that should have it:
+// the focused push button, else the window's Default button.
+void update_default_look(WindowFrame* f);
 
 }  // namespace zq::ui

@@ -14,7 +14,9 @@
 // - Controls hold their window only as a plain pointer (the window holds
 //   them through the control table).
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/raise.h"
 
@@ -27,12 +29,14 @@
 #include "object/mouse_cursor.h"
 #include "object/object_handle.h"
 #include "object/program_classes.h"
+#include "ui/buttons.h"
 #include "ui/pane.h"
 #include "ui/property_apply.h"
 #include "ui/ui_objects.h"
 #include "ui/ui_services.h"
 #include "ui/window_frame.h"
 #include "ui/window_state.h"
+#include "values/named_table.h"
 #include "values/string_handle.h"
 
 namespace zq::ui {
@@ -165,6 +169,11 @@ Object* create_window(const uint8_t* block, Object** instance_variable) {
   field_write<WindowFrame*>(w, window_field::kFrame, frame);
   frame->visible_flag = read_flag(w, window_field::kVisible);
 
+  // Templates in creation order, indexed by Name; the window keeps them
+  // newest first.
+  std::vector<ControlTemplate> templates;
+  NamedTable<bool> template_names;
+  bool any_canvas = false;
   for (const ControlEntry& e : d.controls) {
     ClassRecord* ccls = program_class(e.class_index);
     if (!ccls) continue;
@@ -178,18 +187,23 @@ Object* create_window(const uint8_t* block, Object** instance_variable) {
       if (name_equal(p.name, "Index")) index = digits_parse(p.value);
       else if (name_equal(p.name, "Name")) name = p.value;
     }
-    if (!find_template(state, name)) {
-      state.templates.insert(state.templates.begin(), ControlTemplate{name, index, e.class_index, e.pairs});
-    }
-    if (is_control(c)) field_write<Object*>(c, control_field::kCanvas, containing_canvas(w, c));
+    if (template_names.insert(name, true)) templates.push_back(ControlTemplate{name, index, e.class_index, e.pairs});
+    if (is_control(c) && any_canvas) field_write<Object*>(c, control_field::kCanvas, containing_canvas(w, c));
+    any_canvas = any_canvas || is_a(c, BuiltinClass::Canvas);
     field_write<int32_t>(c, control_field::kArrayIndex, index);
     enter_control(state, index == kNoIndex ? name : array_key(name, index), c);
   }
+  state.templates.assign(std::make_move_iterator(templates.rbegin()), std::make_move_iterator(templates.rend()));
 
+  frame->building = true;
   for (Object* c : table_controls(w)) {
     if (!is_control(c)) continue;
     call_event(c, BuiltinClass::Control, "CreatePane");
     finish_pane(c);
+  }
+  if (frame_of_window(w) == frame) {
+    frame->building = false;
+    update_default_look(frame);
   }
   if (read_flag(w, window_field::kHasBackColor)) {
     frame->has_back_color = true;

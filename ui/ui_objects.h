@@ -68,6 +68,28 @@ constexpr int32_t kRadioOnReceivers = 108, kRadioOffReceivers = 112;
 static_assert(kRadioOffReceivers + 4 <= layout::RadioButton::kSize);
 }  // namespace button_field
 
+// StaticText, GroupBox, PopupMenu and EditField. A text-style record without
+// positions fixed by the catalogue is laid out font, size, bold, italic,
+// underline from offset 88.
+namespace text_field {
+constexpr TextStyleFields kStaticStyle{layout::StaticText::kTextFont, layout::StaticText::kTextSize,
+                                       layout::StaticText::kBold, layout::StaticText::kItalic,
+                                       layout::StaticText::kUnderline};
+constexpr int32_t kStaticText = layout::StaticText::kText, kStaticAlign = layout::StaticText::kTextAlign;
+constexpr int32_t kStaticColor = layout::StaticText::kTextColor, kStaticMultiLine = layout::StaticText::kMultiLine;
+constexpr TextStyleFields kRecordAt88{88, 92, 94, 95, 96};
+constexpr int32_t kGroupCaption = 100;
+static_assert(kGroupCaption + 4 <= layout::GroupBox::kSize);
+constexpr int32_t kPopupBusy = 100, kPopupInitialValue = layout::PopupMenu::kInitialValue;
+constexpr int32_t kPopupReceivers = 108, kPopupProvider = 112;
+static_assert(kPopupProvider + 4 <= layout::PopupMenu::kSize);
+constexpr int32_t kEditActionLink = 100, kEditBorder = 104, kEditMultiLine = 105, kEditScrollBar = 106;
+constexpr int32_t kEditReadOnly = 107, kEditText = 108, kEditLimitText = 112;
+constexpr int32_t kEditBackColor = layout::EditField::kBackColor, kEditTextColor = layout::EditField::kTextColor;
+constexpr int32_t kEditTextBusy = 124, kEditSelBusy = 125, kEditPassword = 126;
+static_assert(kEditPassword < layout::EditField::kStyled);
+}  // namespace text_field
+
 inline Rect16 read_rect(const Object* o, int32_t position) { return field_read<Rect16>(o, position); }
 inline void write_rect(Object* o, int32_t position, Rect16 r) { field_write<Rect16>(o, position, r); }
 inline bool read_flag(const Object* o, int32_t position) { return field_read<uint8_t>(o, position) != 0; }

@@ -18,6 +18,7 @@
 #include "object/builtin_classes.h"
 #include "object/field_access.h"
 #include "object/mouse_cursor.h"
+#include "graphics/graphics_object.h"
 #include "ui/paint_graphics.h"
 #include "ui/ui_objects.h"
 #include "ui/window_frame.h"
@@ -269,6 +270,26 @@ void formRefreshRect(Object* w, int32_t x, int32_t y, int32_t width, int32_t hei
   RECT r{x, y, x + width, y + height};
   InvalidateRect(f->hwnd, &r, TRUE);
   paint_now(f);
+}
+
+// The window's content as it stands (everything painted into its client
+// area: Backdrop, controls, what Paint drew), copied into the Graphics with
+// the window's top-left corner at (x, y).
+void formDrawInto(Object* w, Object* g, int32_t x, int32_t y) {
+  WindowFrame* f = frame_of_window(require(w));
+  graphics::DrawingPort* port = graphics::port_of(g);
+  if (!f || !f->hwnd || !port) return;
+  ObjectHandle keep = ObjectHandle::adopt(w);
+  RedrawWindow(f->hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);  // what is pending, controls too
+  if (!frame_of_window(w)) return;  // a Paint handler closed it
+  HDC to = port->begin();
+  if (!to) return;
+  HDC from = GetDC(f->hwnd);
+  if (!from) return;
+  POINT at = port->to_dc(x, y);
+  BitBlt(to, at.x, at.y, f->rect.width(), f->rect.height(), from, 0, 0, SRCCOPY);
+  ReleaseDC(f->hwnd, from);
+  port->note_drawn();
 }
 
 void formSetFocus(Object* w) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/abi/boundary.h"
+#include "graphics/picture_object.h"
 #include "object/builtin_classes.h"
 #include "object/field_access.h"
 #include "object/mouse_cursor.h"
@@ -258,6 +259,7 @@ void WindowFrame::paint() {
 #ifdef _WIN32
   SetTextAlign(dc, TA_BASELINE);
 #endif
+  draw_backdrop(dc);
   for (Pane* c : children()) {
     if (!c->hwnd && c->is_shown()) c->draw(dc);
   }
@@ -267,6 +269,15 @@ void WindowFrame::paint() {
     end_paint_graphics(g.get());
   }
   EndPaint(hwnd, &ps);
+}
+
+void WindowFrame::draw_backdrop(HDC dc) {
+  Object* picture = window ? field_read<Object*>(window, window_field::kBackdrop) : nullptr;
+  graphics::NativeImage* image = picture ? graphics::image_of(picture) : nullptr;
+  if (!image) return;
+  SIZE s = image->size();
+  RECT whole{0, 0, s.cx, s.cy};
+  graphics::draw_picture(picture, dc, whole, whole);
 }
 
 void WindowFrame::pointer_move(int x, int y) {

@@ -43,6 +43,9 @@ class WindowFrame : public Pane {
   bool closing_frame = false;
   bool destroying = false;
   bool native_gone = false;
+  // Set during the pane pass of the window's instantiation: work that
+  // looks at every pane is done once afterwards instead of per pane.
+  bool building = false;
   std::vector<std::pair<std::string, int32_t>> attributes;
   std::string title;
   Pane* remembered_focus = nullptr;
@@ -64,6 +67,8 @@ class WindowFrame : public Pane {
   void activate();
   void deactivate();
   void paint();
+  // The window's Backdrop image at (0, 0) at its own size, if it has one.
+  void draw_backdrop(HDC dc);
   void pointer_move(int x, int y);
   void pointer_exit();
   bool handle_click(int x, int y, int mods);

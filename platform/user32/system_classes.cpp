@@ -25,6 +25,7 @@ const std::vector<WNDCLASSEXA>& system_classes() {
                    reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1))),
       system_class("EDIT", edit_proc, CS_DBLCLKS, IDC_IBEAM),
       system_class("STATIC", static_proc, CS_DBLCLKS, IDC_ARROW),
+      system_class("COMBOBOX", combobox_proc, CS_DBLCLKS, IDC_ARROW),
   };
   return classes;
 }

@@ -24,6 +24,13 @@ struct Slot {
   WindowPtr window;
   WORD generation = 0;
 };
+// No slot below this one is free: the search for a free slot starts here,
+// so creating many windows does not rescan the taken ones.
+size_t& first_free_hint() {
+  static size_t hint = 1;
+  return hint;
+}
+
 std::vector<Slot>& slots() {
   static auto* s = new std::vector<Slot>(1);  // slot 0 is never used
   return *s;
@@ -117,9 +124,10 @@ WindowPtr find_window(HWND hwnd) {
 
 HWND add_window(const WindowPtr& w) {
   std::lock_guard<std::recursive_mutex> g(user_lock());
-  size_t slot = 1;
+  size_t slot = first_free_hint();
   while (slot < slots().size() && slots()[slot].window) ++slot;
   if (slot > 0xFFFF) return nullptr;
+  first_free_hint() = slot + 1;
   if (slot == slots().size()) slots().emplace_back();
   Slot& s = slots()[slot];
   s.generation = static_cast<WORD>(s.generation + 1);
@@ -132,7 +140,10 @@ HWND add_window(const WindowPtr& w) {
 void remove_window(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> g(user_lock());
   size_t slot = slot_of(hwnd);
-  if (slot && slot < slots().size() && slots()[slot].generation == generation_of(hwnd)) slots()[slot].window.reset();
+  if (slot && slot < slots().size() && slots()[slot].generation == generation_of(hwnd)) {
+    slots()[slot].window.reset();
+    if (slot < first_free_hint()) first_free_hint() = slot;
+  }
 }
 
 std::vector<WindowPtr> all_windows() {

@@ -1,8 +1,9 @@
 // The GDI layer against cairo on one window scene, drawn on an 800x600
 // 32 bpp image: a 32 bpp DIB section in a memory DC for GDI, an ARGB32
 // image surface for cairo. Per part of the scene and for the whole frame
-// it prints the best time per frame of each and the ratio (GDI / cairo;
-// below 1 means the GDI layer is faster).
+// it prints the best processor time of the drawing thread per frame of
+// each (on a shared machine wall time mostly measures the other programs)
+// and the ratio GDI / cairo: below 1 means the GDI layer is faster.
 //
 // The scene (the same calls on both sides, from the same seeded numbers):
 //   fills   a background fill and 60 filled rectangles
@@ -17,9 +18,16 @@
 // options as well); the benchmark says so in its output. Both sides keep
 // their drawing context from frame to frame, as a window's painting would.
 //
-// Figures (./zq bench, Release, i386 under qemu-i386 on the 2-core
-// development machine; ratio = GDI / cairo, best of 25 rounds of 5 frames):
-//   see the end of this file.
+// Figures, 2026-12-16, `./zq bench` (Release build, i386 under qemu-i386
+// 7.2 on the shared 2-core development machine, cairo 1.16.0; three runs,
+// ratio GDI / cairo per run):
+//   fills   0.77 0.79 0.79      text    0.67 0.58 0.55
+//   frames  0.57 0.56 0.67      blit    0.93 0.94 0.91
+//   lines   0.44 0.44 0.45      frame   0.56 0.51 0.54
+// (a whole frame: GDI 14.7-16.9 ms, cairo 29.1-31.6 ms). Before the
+// one-rectangle clip paths, glyph runs, edge-filled rectangles and row
+// copies, wall-clock runs gave about 2.2 for fills and frames together,
+// 1.3 for lines, 0.9 for text and 110 for the blit (a pixel at a time).
 #include <cairo/cairo.h>
 
 #include <algorithm>
@@ -333,4 +341,3 @@ int main() {
   return 0;
 }
 
-// Figures:

@@ -522,7 +522,7 @@ class JoinCursor final : public Cursor {
     if (n->operand_is_column && n->operand_table >= 0) {
       Value o;
       if (!value(n->operand_table, n->operand_col, o)) return false;
-      return compare_field(f, n->op, value_constant(o));
+      return compare_columns(f, n->op, o);
     }
     return compare_field(f, n->op, n->operand, NumericConstant{n->operand_i, n->operand_d});
   }

@@ -189,7 +189,7 @@ class VeltCursor final : public Cursor {
     if (p->operand_col >= 0) {
       Value o = field(static_cast<uint32_t>(p->operand_col));
       if (o.type == kNull) return false;
-      return compare_field(f, p->op, value_constant(o));
+      return compare_columns(f, p->op, o);
     }
     return compare_field(f, p->op, p->operand, p->number);
   }
@@ -271,7 +271,8 @@ bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pr
     if (!c) { bad = true; return p; }
     p->col = c->number;
     p->operand = n->operand;
-    p->number = NumericConstant::of(n->operand);
+    if (c->type == kSmallint || c->type == kInteger) p->number.i = digit_rule(n->operand);
+    if (c->type == kFloat || c->type == kDouble) p->number.d = numtext::val(n->operand);
     // A column operand that names a column of this table compares the two
     // columns; any other word stays a constant text.
     if (n->operand_is_column && (n->operand_qualifier.empty() || name_equal(n->operand_qualifier, t.name)))

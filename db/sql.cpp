@@ -632,7 +632,8 @@ class AggregateCursor final : public Cursor {
         Value g;
         base_->column_value(group_, g);
         const Value& f = first[group_];
-        if (g.type != f.type || value_text(g) != value_text(f) || g.bytes != f.bytes) break;
+        bool whole = (g.type == kSmallint || g.type == kInteger) && g.type == f.type;
+        if (whole ? g.i != f.i : g.type != f.type || value_text(g) != value_text(f) || g.bytes != f.bytes) break;
       } else {
         continue;
       }

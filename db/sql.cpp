@@ -344,48 +344,6 @@ struct Item {
   std::string shown;
 };
 
-struct SortKey {
-  int item;
-  bool descending;
-};
-
-int compare_values(const Value& a, const Value& b) {
-  auto rank = [](uint8_t t) {
-    switch (t) {
-      case kNull: return 0;
-      case kBoolean: return 1;
-      case kSmallint: case kInteger: case kFloat: case kDouble: return 2;
-      case kDate: return 3;
-      case kTime: return 4;
-      default: return 5;
-    }
-  };
-  int ra = rank(a.type), rb = rank(b.type);
-  if (ra != rb) return ra < rb ? -1 : 1;
-  switch (ra) {
-    case 0: return 0;
-    case 1: return a.i < b.i ? -1 : a.i > b.i;
-    case 2: {
-      bool ai = a.type == kSmallint || a.type == kInteger, bi = b.type == kSmallint || b.type == kInteger;
-      if (ai && bi) return a.i < b.i ? -1 : a.i > b.i;
-      double x = ai ? a.i : a.d, y = bi ? b.i : b.d;
-      return x < y ? -1 : x > y ? 1 : 0;
-    }
-    case 3: case 4:
-      for (int k = 0; k < 3; ++k)
-        if (a.t[k] != b.t[k]) return a.t[k] < b.t[k] ? -1 : 1;
-      return 0;
-    default: {
-      size_t n = std::min(a.bytes.size(), b.bytes.size());
-      for (size_t k = 0; k < n; ++k) {
-        uint8_t x = kCollation[static_cast<uint8_t>(a.bytes[k])], y = kCollation[static_cast<uint8_t>(b.bytes[k])];
-        if (x != y) return x < y ? -1 : 1;
-      }
-      return a.bytes.size() < b.bytes.size() ? -1 : a.bytes.size() > b.bytes.size();
-    }
-  }
-}
-
 // Nested loops over the FROM tables; each table's engine cursor gets the WHERE
 // tree cut down to what it can test alone, with the current values of earlier
 // tables as constants; the whole tree is tested on every combined row.
@@ -540,17 +498,7 @@ class JoinCursor final : public Cursor {
 class SortedCursor final : public Cursor {
  public:
   SortedCursor(std::unique_ptr<Cursor> base, std::vector<SortKey> keys, int visible)
-      : base_(std::move(base)), visible_(visible), sorter_([keys = std::move(keys)](const Row& a, const Row& b) {
-          for (auto& k : keys) {
-            int c = compare_values(a[k.item], b[k.item]);
-            if (c) return k.descending ? c > 0 : c < 0;
-          }
-          for (size_t k = 0; k < a.size(); ++k) {
-            int c = compare_values(a[k], b[k]);
-            if (c) return c < 0;
-          }
-          return false;
-        }) {
+      : base_(std::move(base)), visible_(visible), sorter_(RowLess{std::move(keys), true}) {
     int n = base_->column_count();
     for (int k = 0; k < n; ++k) names_.push_back(base_->column_name(k));
     while (base_->next()) {

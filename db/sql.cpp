@@ -362,6 +362,15 @@ class JoinCursor final : public Cursor {
       n->operand_i = c.i;
       n->operand_d = c.d;
     }
+    // A conjunct of one table with a constant operand reaches that table's
+    // cursor unchanged (see cut), which tests it exactly as eval would.
+    const WhereNode* n = where_.get();
+    while (n && n->op == kOpAnd) {
+      if (n->left && !n->left->connective() && !(n->left->operand_is_column && n->left->operand_table >= 0))
+        tested_.push_back(n->left.get());
+      n = n->right.get();
+    }
+    if (n && !n->connective() && !(n->operand_is_column && n->operand_table >= 0)) tested_.push_back(n);
   }
   int column_count() override { return static_cast<int>(items_.size()); }
   std::string column_name(int col) override { return col >= 0 && col < column_count() ? items_[col].shown : ""; }
@@ -472,6 +481,7 @@ class JoinCursor final : public Cursor {
   bool eval(const WhereNode* n) {
     if (!n) return true;
     if (n->op == kOpAnd) return eval(n->left.get()) && eval(n->right.get());
+    if (std::find(tested_.begin(), tested_.end(), n) != tested_.end()) return true;
     if (n->op == kOpOr) return eval(n->left.get()) || eval(n->right.get());
     Value f;
     value(n->table, n->col, f);
@@ -491,6 +501,7 @@ class JoinCursor final : public Cursor {
   std::unique_ptr<WhereNode> where_;
   std::vector<std::unique_ptr<Cursor>> cursors_;
   std::vector<std::vector<int>> index_;
+  std::vector<const WhereNode*> tested_;  // conjuncts the tables' cursors test
   bool started_ = false;
 };
 

@@ -10,7 +10,7 @@
 //   moves on, so inserts through other cursors never shift it.
 // - A row whose key stays takes its old version's place when the page has room
 //   (the old version leaves no deleted record), else it goes in before the old
-//   version, which is marked deleted. Other cursors never meet the new version.
+//   version, which is marked deleted; the replacing cursor never meets it again.
 // - A row whose key changes is held back by the cursor that replaced it and
 //   inserted when the cursor closes or the transaction commits, whichever comes
 //   first; the cursor never meets such a row again. Rollback drops them.

@@ -320,7 +320,8 @@ class Parser {
     std::string s = next();
     if (is(s, "where")) where = condition();
     auto cur = open_checked(table, where.get());
-    while (cur->next()) cur->delete_row();
+    if (!cur->delete_all())
+      while (cur->next()) cur->delete_row();
   }
 
   std::unique_ptr<Cursor> select();

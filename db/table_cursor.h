@@ -20,6 +20,7 @@
 //   refused, so every split ends.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ class TableCursor {
   const std::string& current_key() const { return saved_key_; }
   bool damaged() const { return damaged_; }
 
+  // Marks deleted every live record still ahead that `doomed` (which may read
+  // current() but change nothing) accepts; one pass that keeps no position,
+  // since marking moves no record. The count marked, or -1 on a failed change.
+  long mark_each(const std::function<bool()>& doomed);
+
   bool insert(const std::string& record);   // by its key, anywhere in the tree
   bool mark_deleted();                      // the current record
   // The current record, with a new row id (written into the record); in its
@@ -63,6 +69,7 @@ class TableCursor {
 
  private:
   struct PageCursor { uint32_t page; uint32_t off; };
+  bool advance(bool keep);  // keep: save the key that finds the record again
   bool step();
   bool descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack);
   bool indexed(Page* p) const;

@@ -101,6 +101,14 @@ class VeltCursor final : public Cursor {
     return true;
   }
   bool delete_row() override { return live() && cursor_->mark_deleted(); }
+  bool delete_all() override {
+    if (live()) {
+      cursor_->mark_each([this] { return eval(where_.get()); });
+      cursor_->apply_deferred();
+    }
+    ended_ = true;
+    return true;
+  }
   bool update_key(int col, std::string& table_column, std::string& condition) override {
     if (!live() || col < 0 || col >= column_count()) return false;
     table_column = schema_.name + "!" + sel_[col].name;

@@ -57,6 +57,9 @@ class Cursor {
   // cannot, and the caller opens a new one.
   virtual bool restart(const WhereNode* where) { return false; }
   virtual bool delete_row() { return false; }
+  // Deletes every row still ahead, as next() and delete_row() in turn would;
+  // false when the cursor cannot, and the caller does it row by row.
+  virtual bool delete_all() { return false; }
   virtual bool update_key(int col, std::string& table_column, std::string& condition) { return false; }
   virtual bool update_row(const std::vector<std::pair<int, std::string>>& edits) { return false; }
 };

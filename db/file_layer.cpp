@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,7 @@ class PlatformLayer final : public FileLayer {
  private:
   // The POSIX names of the last files made, by the path they were made under.
   bool made(const std::string& path, std::string& posix) {
+    std::lock_guard<std::mutex> hold(made_lock_);
     for (auto& [p, x] : made_)
       if (p == path) { posix = x; return true; }
     return false;
@@ -123,9 +125,12 @@ class PlatformLayer final : public FileLayer {
     std::string posix;
     DWORD error;
     if (!platform::windows_to_posix(path.c_str(), &posix, &error)) return;
+    std::lock_guard<std::mutex> hold(made_lock_);
     if (made_.size() >= 16) made_.erase(made_.begin());
     made_.emplace_back(path, posix);
   }
+  // One layer serves every database, on whichever threads open them.
+  std::mutex made_lock_;
   std::vector<std::pair<std::string, std::string>> made_;
 #endif
 };

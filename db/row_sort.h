@@ -12,7 +12,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +20,33 @@
 namespace zq::db {
 
 using Row = std::vector<Value>;
-using RowLess = std::function<bool(const Row&, const Row&)>;
+
+// Values of one kind compare consistently: numbers numerically, texts by
+// collation weight, dates and times by their parts; NULL first.
+int compare_values(const Value& a, const Value& b);
+
+struct SortKey {
+  int item;
+  bool descending;
+};
+
+// Rows by their sort keys, then (when whole_row) by every column in order.
+struct RowLess {
+  std::vector<SortKey> keys;
+  bool whole_row = true;
+  bool operator()(const Row& a, const Row& b) const {
+    for (const SortKey& k : keys) {
+      int c = compare_values(a[k.item], b[k.item]);
+      if (c) return k.descending ? c > 0 : c < 0;
+    }
+    if (whole_row)
+      for (size_t k = 0; k < a.size(); ++k) {
+        int c = compare_values(a[k], b[k]);
+        if (c) return c < 0;
+      }
+    return false;
+  }
+};
 
 class RowSorter {
  public:

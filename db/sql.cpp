@@ -320,7 +320,8 @@ class Parser {
     std::string s = next();
     if (is(s, "where")) where = condition();
     auto cur = open_checked(table, where.get());
-    while (cur->next()) cur->delete_row();
+    if (!cur->delete_all())
+      while (cur->next()) cur->delete_row();
   }
 
   std::unique_ptr<Cursor> select();
@@ -344,48 +345,6 @@ struct Item {
   std::string shown;
 };
 
-struct SortKey {
-  int item;
-  bool descending;
-};
-
-int compare_values(const Value& a, const Value& b) {
-  auto rank = [](uint8_t t) {
-    switch (t) {
-      case kNull: return 0;
-      case kBoolean: return 1;
-      case kSmallint: case kInteger: case kFloat: case kDouble: return 2;
-      case kDate: return 3;
-      case kTime: return 4;
-      default: return 5;
-    }
-  };
-  int ra = rank(a.type), rb = rank(b.type);
-  if (ra != rb) return ra < rb ? -1 : 1;
-  switch (ra) {
-    case 0: return 0;
-    case 1: return a.i < b.i ? -1 : a.i > b.i;
-    case 2: {
-      bool ai = a.type == kSmallint || a.type == kInteger, bi = b.type == kSmallint || b.type == kInteger;
-      if (ai && bi) return a.i < b.i ? -1 : a.i > b.i;
-      double x = ai ? a.i : a.d, y = bi ? b.i : b.d;
-      return x < y ? -1 : x > y ? 1 : 0;
-    }
-    case 3: case 4:
-      for (int k = 0; k < 3; ++k)
-        if (a.t[k] != b.t[k]) return a.t[k] < b.t[k] ? -1 : 1;
-      return 0;
-    default: {
-      size_t n = std::min(a.bytes.size(), b.bytes.size());
-      for (size_t k = 0; k < n; ++k) {
-        uint8_t x = kCollation[static_cast<uint8_t>(a.bytes[k])], y = kCollation[static_cast<uint8_t>(b.bytes[k])];
-        if (x != y) return x < y ? -1 : 1;
-      }
-      return a.bytes.size() < b.bytes.size() ? -1 : a.bytes.size() > b.bytes.size();
-    }
-  }
-}
-
 // Nested loops over the FROM tables; each table's engine cursor gets the WHERE
 // tree cut down to what it can test alone, with the current values of earlier
 // tables as constants; the whole tree is tested on every combined row.
@@ -404,6 +363,15 @@ class JoinCursor final : public Cursor {
       n->operand_i = c.i;
       n->operand_d = c.d;
     }
+    // A conjunct of one table with a constant operand reaches that table's
+    // cursor unchanged (see cut), which tests it exactly as eval would.
+    const WhereNode* n = where_.get();
+    while (n && n->op == kOpAnd) {
+      if (n->left && !n->left->connective() && !(n->left->operand_is_column && n->left->operand_table >= 0))
+        tested_.push_back(n->left.get());
+      n = n->right.get();
+    }
+    if (n && !n->connective() && !(n->operand_is_column && n->operand_table >= 0)) tested_.push_back(n);
   }
   int column_count() override { return static_cast<int>(items_.size()); }
   std::string column_name(int col) override { return col >= 0 && col < column_count() ? items_[col].shown : ""; }
@@ -514,6 +482,7 @@ class JoinCursor final : public Cursor {
   bool eval(const WhereNode* n) {
     if (!n) return true;
     if (n->op == kOpAnd) return eval(n->left.get()) && eval(n->right.get());
+    if (std::find(tested_.begin(), tested_.end(), n) != tested_.end()) return true;
     if (n->op == kOpOr) return eval(n->left.get()) || eval(n->right.get());
     Value f;
     value(n->table, n->col, f);
@@ -522,7 +491,7 @@ class JoinCursor final : public Cursor {
     if (n->operand_is_column && n->operand_table >= 0) {
       Value o;
       if (!value(n->operand_table, n->operand_col, o)) return false;
-      return compare_field(f, n->op, value_constant(o));
+      return compare_columns(f, n->op, o);
     }
     return compare_field(f, n->op, n->operand, NumericConstant{n->operand_i, n->operand_d});
   }
@@ -533,6 +502,7 @@ class JoinCursor final : public Cursor {
   std::unique_ptr<WhereNode> where_;
   std::vector<std::unique_ptr<Cursor>> cursors_;
   std::vector<std::vector<int>> index_;
+  std::vector<const WhereNode*> tested_;  // conjuncts the tables' cursors test
   bool started_ = false;
 };
 
@@ -540,17 +510,7 @@ class JoinCursor final : public Cursor {
 class SortedCursor final : public Cursor {
  public:
   SortedCursor(std::unique_ptr<Cursor> base, std::vector<SortKey> keys, int visible)
-      : base_(std::move(base)), visible_(visible), sorter_([keys = std::move(keys)](const Row& a, const Row& b) {
-          for (auto& k : keys) {
-            int c = compare_values(a[k.item], b[k.item]);
-            if (c) return k.descending ? c > 0 : c < 0;
-          }
-          for (size_t k = 0; k < a.size(); ++k) {
-            int c = compare_values(a[k], b[k]);
-            if (c) return c < 0;
-          }
-          return false;
-        }) {
+      : base_(std::move(base)), visible_(visible), sorter_(RowLess{std::move(keys), true}) {
     int n = base_->column_count();
     for (int k = 0; k < n; ++k) names_.push_back(base_->column_name(k));
     while (base_->next()) {
@@ -632,7 +592,8 @@ class AggregateCursor final : public Cursor {
         Value g;
         base_->column_value(group_, g);
         const Value& f = first[group_];
-        if (g.type != f.type || value_text(g) != value_text(f) || g.bytes != f.bytes) break;
+        bool whole = (g.type == kSmallint || g.type == kInteger) && g.type == f.type;
+        if (whole ? g.i != f.i : g.type != f.type || value_text(g) != value_text(f) || g.bytes != f.bytes) break;
       } else {
         continue;
       }

@@ -1,5 +1,7 @@
 #include "db/table_cursor.h"
 
+#include <functional>
+
 #include "values/name_compare.h"
 
 namespace zq::db {
@@ -202,7 +204,23 @@ bool TableCursor::ensure_position() {
   return positioned_;
 }
 
-bool TableCursor::fetch() {
+bool TableCursor::fetch() { return advance(true); }
+
+long TableCursor::mark_each(const std::function<bool()>& doomed) {
+  long n = 0;
+  while (advance(false)) {
+    if (!doomed()) continue;
+    Page* p = file_.page(stack_.back().page);
+    if (!p || !file_.change(p)) return -1;
+    uint8_t* rec = p->area() + stack_.back().off;
+    put32(rec + 2, file_.txn());
+    rec[2] = kDeleted;
+    ++n;
+  }
+  return n;
+}
+
+bool TableCursor::advance(bool keep) {
   if (done_) return false;
   if (!started_) {
     started_ = true;
@@ -231,10 +249,15 @@ bool TableCursor::fetch() {
     if (r.status() != kLive) continue;
     uint32_t id = get32(r.data() + 6);
     if (!deferred_ids_.empty() && deferred_ids_.count(id)) continue;
-    key_into(r, leaf_kind_, scratch_);
+    if (keep || !prefix_.empty()) key_into(r, leaf_kind_, scratch_);
     if (!prefix_.empty() && scratch_.compare(0, prefix_.size(), prefix_) != 0) {
       if (compare_keys(scratch_, prefix_) > 0) break;
       continue;
+    }
+    if (!keep) {
+      saved_id_ = id;
+      version_ = file_.layout_version();
+      return true;
     }
     saved_key_.swap(scratch_);
     saved_id_ = id;

@@ -8,6 +8,9 @@
 // - When records may have moved (any insert into the file, a rollback), a
 //   cursor standing on a record finds it again by its key and row id before it
 //   moves on, so inserts through other cursors never shift it.
+// - A row whose key stays takes its old version's place when the page has room
+//   (the old version leaves no deleted record), else it goes in before the old
+//   version, which is marked deleted; the replacing cursor never meets it again.
 // - A row whose key changes is held back by the cursor that replaced it and
 //   inserted when the cursor closes or the transaction commits, whichever comes
 //   first; the cursor never meets such a row again. Rollback drops them.
@@ -17,6 +20,7 @@
 //   refused, so every split ends.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,6 +49,11 @@ class TableCursor {
   const std::string& current_key() const { return saved_key_; }
   bool damaged() const { return damaged_; }
 
+  // Marks deleted every live record still ahead that `doomed` (which may read
+  // current() but change nothing) accepts; one pass that keeps no position,
+  // since marking moves no record. The count marked, or -1 on a failed change.
+  long mark_each(const std::function<bool()>& doomed);
+
   bool insert(const std::string& record);   // by its key, anywhere in the tree
   bool mark_deleted();                      // the current record
   // The current record, with a new row id (written into the record); in its
@@ -60,6 +69,7 @@ class TableCursor {
 
  private:
   struct PageCursor { uint32_t page; uint32_t off; };
+  bool advance(bool keep);  // keep: save the key that finds the record again
   bool step();
   bool descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack);
   bool indexed(Page* p) const;

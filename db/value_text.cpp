@@ -87,6 +87,13 @@ template <class T> bool apply(uint8_t op, const T& a, const T& b) {
 }
 }  // namespace
 
+bool compare_columns(const Value& f, uint8_t op, const Value& o) {
+  // Whole numbers on both sides: their texts would read back as themselves.
+  bool fi = f.type == kSmallint || f.type == kInteger, oi = o.type == kSmallint || o.type == kInteger;
+  if (fi && oi) return apply<int64_t>(op, f.i, o.i);
+  return compare_field(f, op, value_constant(o));
+}
+
 NumericConstant NumericConstant::of(std::string_view text) { return {digit_rule(text), numtext::val(text)}; }
 
 bool compare_field(const Value& f, uint8_t op, std::string_view c) {

@@ -35,5 +35,8 @@ struct NumericConstant {
 // A field compared with a constant text, by the field's stored type.
 bool compare_field(const Value& field, uint8_t op, std::string_view constant);
 bool compare_field(const Value& field, uint8_t op, std::string_view constant, const NumericConstant& number);
+// A field compared with another column's value, as with that value's constant
+// text.
+bool compare_columns(const Value& field, uint8_t op, const Value& operand);
 
 }  // namespace zq::db

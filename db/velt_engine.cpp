@@ -74,7 +74,7 @@ class VeltCursor final : public Cursor {
   std::string column_name(int col) override { return col >= 0 && col < column_count() ? sel_[col].name : std::string(); }
   bool column_value(int col, Value& out) override {
     out = Value();
-    if (!cursor_ || col < 0 || col >= column_count()) return false;
+    if (!live() || col < 0 || col >= column_count()) return false;
     out = field(sel_[col].number);
     if (out.type == kLongVarchar || out.type == kLongVarbinary) {
       uint32_t id = static_cast<uint32_t>(out.i);
@@ -83,9 +83,11 @@ class VeltCursor final : public Cursor {
     return out.type != kNull;
   }
   bool next() override {
-    while (cursor_ && cursor_->fetch())
+    while (live() && cursor_->fetch())
       if (eval(where_.get())) return true;
-    cursor_.reset();
+    // The table cursor stays for a restart; rows it held back go in now.
+    if (cursor_) cursor_->apply_deferred();
+    ended_ = true;
     return false;
   }
   bool restart(const WhereNode* where) override {
@@ -93,13 +95,22 @@ class VeltCursor final : public Cursor {
     std::string prefix;
     if (!plan_where(schema_, where, tree, prefix)) return false;
     where_ = std::move(tree);
+    ended_ = false;
     if (cursor_) cursor_->restart(std::move(prefix));
     else cursor_ = std::make_unique<TableCursor>(e_.file(), e_.stored(schema_), schema_.key_columns, std::move(prefix));
     return true;
   }
-  bool delete_row() override { return cursor_ && cursor_->mark_deleted(); }
+  bool delete_row() override { return live() && cursor_->mark_deleted(); }
+  bool delete_all() override {
+    if (live()) {
+      cursor_->mark_each([this] { return eval(where_.get()); });
+      cursor_->apply_deferred();
+    }
+    ended_ = true;
+    return true;
+  }
   bool update_key(int col, std::string& table_column, std::string& condition) override {
-    if (!cursor_ || col < 0 || col >= column_count()) return false;
+    if (!live() || col < 0 || col >= column_count()) return false;
     table_column = schema_.name + "!" + sel_[col].name;
     condition.clear();
     for (uint8_t k : schema_.key_columns) {
@@ -125,7 +136,7 @@ class VeltCursor final : public Cursor {
     return true;
   }
   bool update_row(const std::vector<std::pair<int, std::string>>& edits) override {
-    if (!cursor_) return false;
+    if (!live()) return false;
     RecordView r = cursor_->current();
     if (!r.valid()) return false;
     // The stored fields by column, so unchanged ones are copied as they are.
@@ -186,7 +197,7 @@ class VeltCursor final : public Cursor {
     if (p->operand_col >= 0) {
       Value o = field(static_cast<uint32_t>(p->operand_col));
       if (o.type == kNull) return false;
-      return compare_field(f, p->op, value_constant(o));
+      return compare_columns(f, p->op, o);
     }
     return compare_field(f, p->op, p->operand, p->number);
   }
@@ -195,7 +206,10 @@ class VeltCursor final : public Cursor {
   const TableSchema& schema_;
   std::vector<Selected> sel_;
   std::unique_ptr<Pred> where_;
+  bool live() const { return cursor_ && !ended_; }
+
   std::unique_ptr<TableCursor> cursor_;
+  bool ended_ = false;
   struct Conversion { uint16_t column; std::string text; Value value; };
   std::deque<Conversion> conversions_;
   Value long_value_;
@@ -265,7 +279,8 @@ bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pr
     if (!c) { bad = true; return p; }
     p->col = c->number;
     p->operand = n->operand;
-    p->number = NumericConstant::of(n->operand);
+    if (c->type == kSmallint || c->type == kInteger) p->number.i = digit_rule(n->operand);
+    if (c->type == kFloat || c->type == kDouble) p->number.d = numtext::val(n->operand);
     // A column operand that names a column of this table compares the two
     // columns; any other word stays a constant text.
     if (n->operand_is_column && (n->operand_qualifier.empty() || name_equal(n->operand_qualifier, t.name)))

@@ -113,7 +113,7 @@ TEST_F(SqlTest, SortingAndGrouping) {
 TEST(SqlSort, RunsBeyondTheBoundMergeStably) {
   size_t saved = sort_run_limit();
   set_sort_run_limit(2000);
-  RowSorter sorter([](const Row& a, const Row& b) { return a[0].i < b[0].i; });
+  RowSorter sorter(RowLess{{{0, false}}, false});
   std::mt19937 rng(3);
   for (int k = 0; k < 1000; ++k) {
     Row r(2);

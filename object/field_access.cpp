@@ -22,6 +22,12 @@ void store_string_field(Object* o, int32_t position, StringRecord* value) {
   string_unlock(old);
 }
 
+StringRecord* load_string_field(const Object* o, int32_t position) {
+  StringRecord* s = field_read<StringRecord*>(o, position);
+  string_lock(s);
+  return s;
+}
+
 extern "C" {
 int32_t zq_field32_get(Object* o, int32_t position) { return field_read<int32_t>(o, position); }
 void zq_field32_set(Object* o, int32_t position, int32_t value) { field_write<int32_t>(o, position, value); }

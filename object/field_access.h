@@ -28,6 +28,8 @@ inline void field_write(Object* o, int32_t position, T v) {
 
 void store_object_field(Object* o, int32_t position, Object* value);
 void store_string_field(Object* o, int32_t position, StringRecord* value);
+// A string field's value with one more reference, as getters hand it out.
+StringRecord* load_string_field(const Object* o, int32_t position);
 
 // The generic field accessors of property tables (not entry routines).
 extern "C" {

@@ -383,9 +383,7 @@ Code code_of() {
 
 // Text-style accessors shared by the three kinds.
 StringRecord* style_font_get(Object* c, Kind k) {
-  StringRecord* s = field_read<StringRecord*>(require(c), style_fields(k).font);
-  string_lock(s);
-  return s;
+  return load_string_field(require(c), style_fields(k).font);
 }
 void style_font_set(Object* c, Kind k, StringRecord* v) {
   store_string_field(require(c), style_fields(k).font, v);
@@ -403,9 +401,7 @@ void style_flag_set(Object* c, int32_t f, Bool32 v) {
 }
 
 StringRecord* caption_get(Object* c) {
-  StringRecord* s = field_read<StringRecord*>(require(c), kCaption);
-  string_lock(s);
-  return s;
+  return load_string_field(require(c), kCaption);
 }
 void caption_set(Object* c, StringRecord* v) {
   store_string_field(require(c), kCaption, v);

@@ -191,9 +191,7 @@ void paneBoolSetter(Object* c, int32_t param, Bool32 v) {
   redraw(c);
 }
 StringRecord* paneStringGetter(Object* c, int32_t param) {
-  StringRecord* s = field_read<StringRecord*>(require(c), mirrored_field(param));
-  string_lock(s);
-  return s;
+  return load_string_field(require(c), mirrored_field(param));
 }
 void paneStringSetter(Object* c, int32_t param, StringRecord* v) {
   store_string_field(require(c), mirrored_field(param), v);

@@ -86,9 +86,7 @@ using namespace zq::ui::text_field;
 
 StringRecord* editTextGetter(Object* c, int32_t) {
   if (EditPane* p = edit_pane(require_control(c))) return StringHandle::from(p->text()).detach();
-  StringRecord* s = field_read<StringRecord*>(c, kEditText);
-  string_lock(s);
-  return s;
+  return load_string_field(c, kEditText);
 }
 void editTextSetter(Object* c, int32_t, StringRecord* v) {
   store_string_field(require_control(c), kEditText, v);
@@ -96,9 +94,7 @@ void editTextSetter(Object* c, int32_t, StringRecord* v) {
 }
 
 StringRecord* editTextFontGetter(Object* c, int32_t) {
-  StringRecord* s = field_read<StringRecord*>(require_control(c), kRecordAt88.font);
-  string_lock(s);
-  return s;
+  return load_string_field(require_control(c), kRecordAt88.font);
 }
 void editTextFontSetter(Object* c, int32_t, StringRecord* v) { store_string_field(require_control(c), kRecordAt88.font, v); }
 int32_t editTextSizeGetter(Object* c, int32_t) { return field_read<int16_t>(require_control(c), kRecordAt88.size); }

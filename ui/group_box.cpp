@@ -71,9 +71,7 @@ using zq::ui::text_field::kGroupCaption;
 using zq::ui::text_field::kRecordAt88;
 
 StringRecord* groupCaptionGetter(Object* c, int32_t) {
-  StringRecord* s = field_read<StringRecord*>(require_control(c), kGroupCaption);
-  string_lock(s);
-  return s;
+  return load_string_field(require_control(c), kGroupCaption);
 }
 void groupCaptionSetter(Object* c, int32_t, StringRecord* v) {
   store_string_field(require_control(c), kGroupCaption, v);
@@ -81,9 +79,7 @@ void groupCaptionSetter(Object* c, int32_t, StringRecord* v) {
 }
 
 StringRecord* groupTextFontGetter(Object* c, int32_t) {
-  StringRecord* s = field_read<StringRecord*>(require_control(c), kRecordAt88.font);
-  string_lock(s);
-  return s;
+  return load_string_field(require_control(c), kRecordAt88.font);
 }
 void groupTextFontSetter(Object* c, int32_t, StringRecord* v) {
   store_string_field(require_control(c), kRecordAt88.font, v);

@@ -114,9 +114,7 @@ using zq::ui::text_field::kRecordAt88;
 StringRecord* popupTextFontGetter(Object* c, int32_t) {
   require_control(c);
   if (popup_pane(c)) return StringHandle::from(current_style(c).font).detach();
-  StringRecord* s = field_read<StringRecord*>(c, kRecordAt88.font);
-  string_lock(s);
-  return s;
+  return load_string_field(c, kRecordAt88.font);
 }
 void popupTextFontSetter(Object* c, int32_t, StringRecord* v) {
   store_string_field(require_control(c), kRecordAt88.font, v);

@@ -107,9 +107,7 @@ int32_t windowPlacementGetter(Object* w, int32_t) { return field_read<int32_t>(r
 void windowPlacementSetter(Object* w, int32_t, int32_t v) { field_write<int32_t>(require(w), window_field::kPlacement, v); }
 
 StringRecord* windowTitleGetter(Object* w, int32_t) {
-  StringRecord* s = field_read<StringRecord*>(require(w), window_field::kTitle);
-  string_lock(s);
-  return s;
+  return load_string_field(require(w), window_field::kTitle);
 }
 
 void windowTitleSetter(Object* w, int32_t, StringRecord* v) {

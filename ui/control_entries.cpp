@@ -54,6 +54,18 @@ const bool g_control_lifecycle = [] {
   set_builtin_lifecycle(BuiltinClass::Control, nullptr, reinterpret_cast<Code>(&abi::Wrap<&destroy_control_object>::call));
   return true;
 }();
+
+// The pointer in the client coordinates of the window holding the
+// control's pane; (0, 0) while the control has no pane or window.
+POINT mouse_in_window_of(Object* c) {
+  Pane* p = pane_of_control(require(c));
+  WindowFrame* f = p ? p->frame() : nullptr;
+  POINT pt{0, 0};
+  if (!f || !f->hwnd) return pt;
+  GetCursorPos(&pt);
+  ScreenToClient(f->hwnd, &pt);
+  return pt;
+}
 }  // namespace
 }  // namespace zq::ui
 
@@ -124,25 +136,8 @@ void controlMouseCursorSetter(Object* c, int32_t position, Object* v) {
   }
 }
 
-int32_t controlMouseXGetter(Object* c, int32_t) {
-  Pane* p = pane_of_control(require(c));
-  WindowFrame* f = p ? p->frame() : nullptr;
-  if (!f || !f->hwnd) return 0;
-  POINT pt;
-  GetCursorPos(&pt);
-  ScreenToClient(f->hwnd, &pt);
-  return pt.x;
-}
-
-int32_t controlMouseYGetter(Object* c, int32_t) {
-  Pane* p = pane_of_control(require(c));
-  WindowFrame* f = p ? p->frame() : nullptr;
-  if (!f || !f->hwnd) return 0;
-  POINT pt;
-  GetCursorPos(&pt);
-  ScreenToClient(f->hwnd, &pt);
-  return pt.y;
-}
+int32_t controlMouseXGetter(Object* c, int32_t) { return mouse_in_window_of(c).x; }
+int32_t controlMouseYGetter(Object* c, int32_t) { return mouse_in_window_of(c).y; }
 
 Object* controlWindowGetter(Object* c, int32_t) {
   Object* w = window_of_control(require(c));

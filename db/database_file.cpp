@@ -173,7 +173,7 @@ bool DatabaseFile::recover() {
   return files_.remove(journal_path());
 }
 
-Page* DatabaseFile::page(uint32_t n) {
+Page* DatabaseFile::load_page(uint32_t n) {
   if (broken_ || n >= page_count_) return nullptr;
   if (n < cache_.size() && cache_[n]) return cache_[n].get();
   // Left unfilled: the read below fills every byte or the page is refused.
@@ -362,7 +362,12 @@ bool DatabaseFile::write_back_before_images() {
   return files_.remove(journal_path());
 }
 
+void DatabaseFile::moving_records() {
+  for (size_t k = 0; k < cursors_.size(); ++k) cursors_[k]->keep_position();
+}
+
 void DatabaseFile::restore_memory() {
+  moving_records();
   for (auto& p : cache_) {
     if (!p || !p->dirty) continue;
     if (p->before) std::memcpy(p->data, p->before.get(), kPageSize);

@@ -73,7 +73,10 @@ class DatabaseFile {
   static std::unique_ptr<DatabaseFile> open(FileLayer& files, const std::string& path, OpenError* why = nullptr);
   ~DatabaseFile();  // closes
 
-  Page* page(uint32_t n);
+  Page* page(uint32_t n) {
+    if (!broken_ && n < page_count_ && n < cache_.size() && cache_[n]) return cache_[n].get();
+    return load_page(n);
+  }
   Page* new_page(uint32_t kind, bool own_number, uint32_t offset4 = 0);
   bool change(Page* p);  // marks the page changed, beginning a transaction if needed
   uint32_t next_id() { return next_id_++; }
@@ -93,15 +96,23 @@ class DatabaseFile {
   StoredTable* remembered(uint32_t catalog_id);
 
   // Raised whenever records may have moved inside pages; open cursors compare
-  // it with the value they last saw and find their record again.
+  // it with the value they last saw and find their record again. Whoever is
+  // about to move records calls moving_records() first, so that every cursor
+  // standing on a record keeps what finds it again.
   uint64_t layout_version() const { return layout_version_; }
-  void layout_changed() { ++layout_version_; }
+  void moving_records();
+  void layout_changed() { ++layout_version_; ++edits_; }
+  // Raised by every layout change and by a record rewritten in place: field
+  // positions read from a record before it are stale.
+  uint64_t edit_stamp() const { return edits_; }
+  void record_rewritten() { ++edits_; }
 
   void attach(TableCursor* c) { cursors_.push_back(c); }
   void detach(TableCursor* c);
 
  private:
   DatabaseFile(FileLayer& files, std::string path) : files_(files), path_(std::move(path)) {}
+  Page* load_page(uint32_t n);
   void begin();
   bool write_header(bool in_progress);
   bool write_journal();
@@ -129,6 +140,7 @@ class DatabaseFile {
   uint32_t begin_catalog_root_ = 0;
   uint8_t disk_header_[kHeaderSize] = {};
   uint64_t layout_version_ = 0;
+  uint64_t edits_ = 0;
   std::vector<std::unique_ptr<StoredTable>> tables_;
   std::vector<TableCursor*> cursors_;
 };

@@ -2,24 +2,6 @@
 
 namespace zq::db {
 
-long value_size(uint8_t type, const uint8_t* p, uint32_t avail) {
-  long n;
-  switch (type) {
-    case kSmallint: n = 2; break;
-    case kInteger: case kFloat: case kLongVarchar: case kLongVarbinary: n = 4; break;
-    case kDouble: n = 8; break;
-    case kDate: case kTime: n = 6; break;
-    case kBoolean: n = 1; break;
-    case kChar: case kBinary:
-      if (avail < 4) return -1;
-      if (get32(p) > avail - 4) return -1;
-      n = 4 + static_cast<long>(get32(p));
-      break;
-    default: return -1;
-  }
-  return n <= static_cast<long>(avail) ? n : -1;
-}
-
 bool storable_type(uint8_t type) {
   switch (type) {
     case kSmallint: case kInteger: case kChar: case kFloat: case kDouble: case kDate: case kTime:

@@ -65,7 +65,23 @@ inline void append32(std::string& s, uint32_t v) { uint8_t b[4]; put32(b, v); s.
 // Bytes of the value of a stored field of this type, given the bytes that
 // follow the type code (avail of them); -1 when the type is unknown or the
 // value does not fit.
-long value_size(uint8_t type, const uint8_t* p, uint32_t avail);
+inline long value_size(uint8_t type, const uint8_t* p, uint32_t avail) {
+  long n;
+  switch (type) {
+    case kSmallint: n = 2; break;
+    case kInteger: case kFloat: case kLongVarchar: case kLongVarbinary: n = 4; break;
+    case kDouble: n = 8; break;
+    case kDate: case kTime: n = 6; break;
+    case kBoolean: n = 1; break;
+    case kChar: case kBinary:
+      if (avail < 4) return -1;
+      if (get32(p) > avail - 4) return -1;
+      n = 4 + static_cast<long>(get32(p));
+      break;
+    default: return -1;
+  }
+  return n <= static_cast<long>(avail) ? n : -1;
+}
 
 // Types a table column may have.
 bool storable_type(uint8_t type);

@@ -4,12 +4,6 @@
 
 namespace zq::db {
 
-RecordView::RecordView(const uint8_t* p, uint32_t avail) : p_(p) {
-  if (avail < 6) return;
-  len_ = get16(p);
-  valid_ = len_ >= 6 && len_ <= avail;
-}
-
 bool RecordView::row_valid() const {
   if (!valid_ || len_ < 10) return false;
   return each_field([](uint8_t, const FieldRef&) { return true; });

@@ -36,7 +36,11 @@ struct FieldRef {
 
 class RecordView {
  public:
-  RecordView(const uint8_t* p, uint32_t avail);
+  RecordView(const uint8_t* p, uint32_t avail) : p_(p) {
+    if (avail < 6) return;
+    len_ = get16(p);
+    valid_ = len_ >= 6 && len_ <= avail;
+  }
   bool valid() const { return valid_; }
   uint16_t length() const { return len_; }
   uint8_t status() const { return p_[2]; }

@@ -177,6 +177,11 @@ void TableCursor::restart(std::string prefix) {
 }
 
 RecordView TableCursor::current() {
+  // Records moved since the cursor stepped onto its own: find it again first.
+  if (positioned_ && version_ != file_.layout_version()) {
+    reposition();
+    if (!positioned_) return RecordView(nullptr, 0);
+  }
   if (stack_.empty()) return RecordView(nullptr, 0);
   Page* p = file_.page(stack_.back().page);
   if (!p || stack_.back().off >= p->used()) return RecordView(nullptr, 0);
@@ -184,10 +189,20 @@ RecordView TableCursor::current() {
 }
 
 void TableCursor::reposition() {
+  if (!key_saved_) {
+    // Records moved without warning: the place is lost, and guessing it could
+    // skip or repeat rows.
+    damaged_ = true;
+    done_ = true;
+    positioned_ = false;
+    stack_.clear();
+    return;
+  }
   std::string key = saved_key_;
   uint32_t id = saved_id_;
   version_ = file_.layout_version();
   positioned_ = false;
+  fields_ready_ = false;
   at_start_ = true;
   if (!descend(key, false, stack_)) { stack_.clear(); return; }
   while (step()) {
@@ -195,7 +210,15 @@ void TableCursor::reposition() {
     std::string k = key_of_record(r, leaf_kind_);
     int c = compare_keys(k, key);
     if (c > 0) { at_start_ = true; return; }  // the record is gone: the next one is met next
-    if (c == 0 && r.length() >= 10 && get32(r.data() + 6) == id) { positioned_ = true; return; }
+    if (c == 0 && r.length() >= 10 && get32(r.data() + 6) == id) {
+      positioned_ = true;
+      key_saved_ = true;
+      if (leaf_kind_ == kTableLeaf && index_fields(r)) {
+        fields_ready_ = true;
+        fields_stamp_ = file_.edit_stamp();
+      }
+      return;
+    }
   }
 }
 
@@ -240,34 +263,71 @@ bool TableCursor::advance(bool keep) {
     version_ = file_.layout_version();
   }
   positioned_ = false;
+  fields_ready_ = false;
+  bool row_table = leaf_kind_ == kTableLeaf;
   while (step()) {
     RecordView r = current();
-    if (r.length() < (leaf_kind_ == kTableLeaf ? 10u : 18u) || (leaf_kind_ == kTableLeaf && !r.row_valid())) {
+    if (r.length() < (row_table ? 10u : 18u) || (row_table && !index_fields(r))) {
       damaged_ = true;
       break;
     }
     if (r.status() != kLive) continue;
     uint32_t id = get32(r.data() + 6);
     if (!deferred_ids_.empty() && deferred_ids_.count(id)) continue;
-    if (keep || !prefix_.empty()) key_into(r, leaf_kind_, scratch_);
-    if (!prefix_.empty() && scratch_.compare(0, prefix_.size(), prefix_) != 0) {
-      if (compare_keys(scratch_, prefix_) > 0) break;
-      continue;
+    if (!prefix_.empty()) {
+      key_into(r, leaf_kind_, scratch_);
+      if (scratch_.compare(0, prefix_.size(), prefix_) != 0) {
+        if (compare_keys(scratch_, prefix_) > 0) break;
+        continue;
+      }
     }
-    if (!keep) {
-      saved_id_ = id;
-      version_ = file_.layout_version();
-      return true;
-    }
-    saved_key_.swap(scratch_);
     saved_id_ = id;
-    positioned_ = true;
     version_ = file_.layout_version();
+    positioned_ = keep;
+    key_saved_ = false;
+    fields_ready_ = row_table;
+    fields_stamp_ = file_.edit_stamp();
     return true;
   }
   done_ = true;
   stack_.clear();
   return false;
+}
+
+bool TableCursor::index_fields(const RecordView& r) {
+  for (uint32_t k = 0; k < field_count_; ++k) field_slot_[field_columns_[k]] = 0;
+  field_count_ = 0;
+  if (!r.valid() || r.length() < 10) return false;
+  const uint8_t* p = r.data();
+  uint32_t len = r.length(), off = 10;
+  while (off < len) {
+    if (len - off < 2) return false;
+    uint8_t col = p[off], type = p[off + 1];
+    long n = value_size(type, p + off + 2, len - off - 2);
+    if (n < 0) return false;
+    if (!field_slot_[col]) {
+      fields_[field_count_] = FieldRef{type, p + off + 2, static_cast<uint32_t>(n)};
+      field_columns_[field_count_] = col;
+      field_slot_[col] = static_cast<uint16_t>(++field_count_);
+    }
+    off += 2 + static_cast<uint32_t>(n);
+  }
+  return true;
+}
+
+FieldRef TableCursor::field(uint8_t column) {
+  if (fields_ready_ && fields_stamp_ == file_.edit_stamp()) {
+    uint16_t slot = field_slot_[column];
+    return slot ? fields_[slot - 1] : FieldRef();
+  }
+  return current().field(column);
+}
+
+void TableCursor::keep_position() {
+  if (!positioned_ || key_saved_ || version_ != file_.layout_version()) return;
+  RecordView r = current();
+  key_into(r, leaf_kind_, saved_key_);
+  key_saved_ = true;
 }
 
 bool TableCursor::stand(uint8_t*& rec, Page*& page) {
@@ -291,6 +351,7 @@ bool TableCursor::replace(std::string& record) {
   uint8_t* rec;
   Page* page;
   if (!stand(rec, page) || rec[2] != kLive || record.size() < 10 || record.size() > kRecordArea) return false;
+  keep_position();
   uint32_t id = file_.next_id();
   put32(reinterpret_cast<uint8_t*>(record.data()) + 6, id);
   set_header(record, file_.txn(), kLive);
@@ -306,6 +367,8 @@ bool TableCursor::replace(std::string& record) {
     if (used - old_len + len <= kRecordArea) {
       if (!file_.change(page)) return false;
       uint8_t* a = page->area();
+      if (len != old_len) file_.moving_records();
+      else file_.record_rewritten();
       if (len != old_len) {
         std::memmove(a + off + len, a + off + old_len, used - off - old_len);
         if (len < old_len) std::memset(a + used - (old_len - len), 0, old_len - len);
@@ -327,6 +390,7 @@ bool TableCursor::replace(std::string& record) {
     // page had room the cursor just steps over it.
     Page* p = file_.page(stack_.back().page);
     bool fits = p && p->used() + record.size() <= kRecordArea;
+    file_.moving_records();
     bool ok = insert_at(stack_, stack_.size() - 1, stack_.back().off, record);
     file_.layout_changed();
     if (ok && fits) {
@@ -356,6 +420,7 @@ bool TableCursor::insert(const std::string& record) {
   RecordView r(reinterpret_cast<const uint8_t*>(record.data()), static_cast<uint32_t>(record.size()));
   std::string key = key_of_record(r, leaf_kind_);
   if (key.size() > kMaxKey) return false;
+  file_.moving_records();
   std::vector<PageCursor> s;
   std::vector<bool> saved_visited;
   saved_visited.swap(visited_);

@@ -7,7 +7,12 @@
 //   walk never enters a page twice (a damaged file cannot make it loop).
 // - When records may have moved (any insert into the file, a rollback), a
 //   cursor standing on a record finds it again by its key and row id before it
-//   moves on, so inserts through other cursors never shift it.
+//   moves on, so inserts through other cursors never shift it. The key is
+//   taken from the record only when the file announces that records are about
+//   to move (keep_position), not at every step.
+// - Every row record a cursor steps onto has each field checked once; the
+//   field positions found then answer field() until the file's edit stamp
+//   moves.
 // - A row whose key stays takes its old version's place when the page has room
 //   (the old version leaves no deleted record), else it goes in before the old
 //   version, which is marked deleted; the replacing cursor never meets it again.
@@ -46,7 +51,11 @@ class TableCursor {
   // inserted first.
   void restart(std::string prefix);
   RecordView current();
-  const std::string& current_key() const { return saved_key_; }
+  // A field of the current row record (type kNull when absent).
+  FieldRef field(uint8_t column);
+  // Called by the file before records move: a cursor standing on a record
+  // takes the key that finds it again.
+  void keep_position();
   bool damaged() const { return damaged_; }
 
   // Marks deleted every live record still ahead that `doomed` (which may read
@@ -81,6 +90,7 @@ class TableCursor {
   bool insert_at(std::vector<PageCursor>& s, size_t level, uint32_t t, std::string_view rec);
   void set_root(uint32_t root);
   bool stand(uint8_t*& rec, Page*& page);
+  bool index_fields(const RecordView& r);
 
   DatabaseFile& file_;
   StoredTable* table_;
@@ -94,7 +104,17 @@ class TableCursor {
   bool positioned_ = false;
   bool done_ = false;
   bool damaged_ = false;
+  bool key_saved_ = false;
   std::string saved_key_;
+  // Field positions of the current row record, valid while fields_stamp_ is
+  // the file's edit stamp: the fields in record order and, per column, 1 + its
+  // place among them (0 when absent).
+  bool fields_ready_ = false;
+  uint64_t fields_stamp_ = 0;
+  uint32_t field_count_ = 0;
+  FieldRef fields_[256];
+  uint8_t field_columns_[256];
+  uint16_t field_slot_[256] = {};
   std::string scratch_;
   uint32_t saved_id_ = 0;
   uint64_t version_ = 0;

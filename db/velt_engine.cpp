@@ -183,9 +183,8 @@ class VeltCursor final : public Cursor {
     return &conversions_.back().value;
   }
   Value field(uint32_t column) {
-    RecordView r = cursor_->current();
     if (column > 255) return Value();
-    return decode(r.field(static_cast<uint8_t>(column)));
+    return decode(cursor_->field(static_cast<uint8_t>(column)));
   }
   bool eval(const Pred* p) {
     if (!p) return true;

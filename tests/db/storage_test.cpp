@@ -2,6 +2,7 @@
 // splits and new roots against a model, transactions, purging, long values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -210,6 +211,52 @@ TEST(DatabaseFileTree, UpdatesInPlaceKeepTheTableSize) {
   ASSERT_TRUE(exec(*e, "update t set v = 3 where k = 7"));
   ASSERT_TRUE(e->rollback());
   EXPECT_EQ(rows(*e, "select v from t where k = 7"), std::vector<std::string>{"2"});
+}
+
+// A cursor standing on a row while other statements write: a rewrite of that
+// row in place shows the new value, and inserts that split pages around it
+// neither move it off its row nor make it skip or repeat one; after a rollback
+// it goes on too.
+TEST(DatabaseFileTree, OpenCursorKeepsItsRowWhileOthersWrite) {
+  std::string path = test::temp_path("stand.db");
+  auto e = VeltEngine::create(platform_files(), path);
+  ASSERT_TRUE(e);
+  ASSERT_TRUE(exec(*e, "create table t (k integer, v integer, s varchar, primary key (k))"));
+  for (int k = 0; k < 600; k += 3)
+    ASSERT_TRUE(exec(*e, "insert into t (k, v, s) values (" + std::to_string(k) + ", 1, '" + std::string(80, 's') + "')"));
+  ASSERT_TRUE(e->commit());
+  auto cur = e->open_cursor("t", {"*"}, nullptr);
+  ASSERT_TRUE(cur);
+  auto number = [&](const char* name) {
+    Value v;
+    for (int col = 0; col < cur->column_count(); ++col)
+      if (cur->column_name(col) == name) cur->column_value(col, v);
+    return v.i;
+  };
+  std::vector<int> seen;
+  for (int step = 0; cur->next(); ++step) {
+    seen.push_back(number("k"));
+    int k = seen.back();
+    if (step == 20) {
+      ASSERT_TRUE(exec(*e, "update t set v = 7 where k = " + std::to_string(k)));
+      EXPECT_EQ(number("v"), 7);
+    }
+    if (step == 21) {
+      // New rows before and after the cursor, enough to split its page.
+      for (int n = 1; n < 600; n += 3)
+        ASSERT_TRUE(exec(*e, "insert into t (k, v, s) values (" + std::to_string(n) + ", 2, '" + std::string(80, 'n') + "')"));
+      EXPECT_EQ(number("k"), k);
+      EXPECT_EQ(number("v"), 1);
+    }
+    if (step == 120) {
+      ASSERT_TRUE(exec(*e, "insert into t (k, v, s) values (" + std::to_string(k + 2) + ", 3, 'x')"));
+      ASSERT_TRUE(e->rollback());
+    }
+  }
+  // Every row that was there throughout is met once, in key order; rows added
+  // ahead of the cursor may be met too.
+  for (size_t n = 1; n < seen.size(); ++n) ASSERT_LT(seen[n - 1], seen[n]);
+  for (int k = 0; k < 600; k += 3) EXPECT_TRUE(std::count(seen.begin(), seen.end(), k)) << k;
 }
 
 // Repeated seeks search pages through their key index; rows deleted after the

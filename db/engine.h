@@ -56,6 +56,10 @@ class Cursor {
   // Before the first row again, with a new WHERE tree; false when the cursor
   // cannot, and the caller opens a new one.
   virtual bool restart(const WhereNode* where) { return false; }
+  // Before the first row again, with the tree last given to open or restart,
+  // which the caller has kept and changed since only in its nodes' constant
+  // operands; false when the cursor cannot, and the caller restarts it.
+  virtual bool rebind() { return false; }
   virtual bool delete_row() { return false; }
   // Deletes every row still ahead, as next() and delete_row() in turn would;
   // false when the cursor cannot, and the caller does it row by row.

@@ -352,7 +352,7 @@ class JoinCursor final : public Cursor {
  public:
   JoinCursor(Engine& e, std::vector<FromTable> tables, std::vector<Item> items, std::unique_ptr<WhereNode> where)
       : e_(e), tables_(std::move(tables)), items_(std::move(items)), where_(std::move(where)), cursors_(tables_.size()),
-        index_(tables_.size()) {
+        index_(tables_.size()), probes_(tables_.size()) {
     std::vector<WhereNode*> stack{where_.get()};
     while (!stack.empty()) {
       WhereNode* n = stack.back();
@@ -420,11 +420,18 @@ class JoinCursor final : public Cursor {
     if (!cursors_[table] || index_[table][col] < 0) return false;
     return cursors_[table]->column_value(index_[table][col], out);
   }
+  // A constant of a cut-down tree that stands for an earlier table's column.
+  struct Bind {
+    WhereNode* node;
+    int table, col;
+  };
   // The tree for table t: its own predicates, with earlier tables' values.
-  std::unique_ptr<WhereNode> cut(const WhereNode* n, int t) {
+  // Given binds, the values are left to fill in, and where each goes is
+  // listed; the tree then has the shape it has when no value is NULL.
+  std::unique_ptr<WhereNode> cut(const WhereNode* n, int t, std::vector<Bind>* binds = nullptr) {
     if (!n) return nullptr;
     if (n->connective()) {
-      auto l = cut(n->left.get(), t), r = cut(n->right.get(), t);
+      auto l = cut(n->left.get(), t, binds), r = cut(n->right.get(), t, binds);
       if (!l && !r) return nullptr;
       if (n->op == kOpOr && (!l || !r)) return nullptr;  // an absent side counts as true
       if (!l) return r;
@@ -442,6 +449,18 @@ class JoinCursor final : public Cursor {
       c->operand = std::move(operand);
       return c;
     };
+    // An earlier table's value as a constant; a NULL one drops the predicate
+    // (the whole tree, tested on the combined row, rejects it).
+    auto bound = [&](int table, int col, const std::string& column, uint8_t op) -> std::unique_ptr<WhereNode> {
+      if (binds) {
+        auto c = keep(column, op, std::string());
+        binds->push_back({c.get(), table, col});
+        return c;
+      }
+      Value v;
+      if (!value(table, col, v)) return nullptr;
+      return keep(column, op, value_constant(v));
+    };
     bool column_operand = n->operand_is_column && n->operand_table >= 0;
     if (n->table == t && !column_operand) return keep(tables_[t].columns[n->col], n->op, n->operand);
     if (n->table == t && n->operand_table == t) {  // two columns of this table: the engine compares them
@@ -450,24 +469,43 @@ class JoinCursor final : public Cursor {
       return c;
     }
     if (!column_operand) return nullptr;
-    if (n->table == t && n->operand_table < t) {
-      Value v;
-      if (!value(n->operand_table, n->operand_col, v)) return nullptr;
-      return keep(tables_[t].columns[n->col], n->op, value_constant(v));
-    }
+    if (n->table == t && n->operand_table < t)
+      return bound(n->operand_table, n->operand_col, tables_[t].columns[n->col], n->op);
     if (n->operand_table == t && n->table < t) {
       static const uint8_t mirror[] = {kOpEq, kOpGt, kOpLt, kOpGe, kOpLe, kOpNe};
       if (n->op > kOpNe) return nullptr;
-      Value v;
-      if (!value(n->table, n->col, v)) return nullptr;
-      return keep(tables_[t].columns[n->operand_col], mirror[n->op], value_constant(v));
+      return bound(n->table, n->col, tables_[t].columns[n->operand_col], mirror[n->op]);
     }
     return nullptr;
   }
+  // Table t's cursor, before its first row for the current rows of the
+  // earlier tables. The cut-down tree of t keeps its shape from one outer row
+  // to the next unless a value is NULL, so it is made once and its constants
+  // filled in; the cursor then only reads them again.
   bool open(int t) {
-    auto tree = cut(where_.get(), t);
-    if (cursors_[t] && cursors_[t]->restart(tree.get())) return true;
-    cursors_[t] = e_.open_cursor(tables_[t].name, {"*"}, tree.get());
+    Probe& pr = probes_[t];
+    if (!pr.made) {
+      pr.tree = cut(where_.get(), t, &pr.binds);
+      pr.made = true;
+    }
+    bool filled = true;
+    for (Bind& b : pr.binds) {
+      Value v;
+      if (!value(b.table, b.col, v)) { filled = false; break; }
+      b.node->operand = value_constant(v);
+    }
+    if (!filled) {
+      pr.cursor_has_tree = false;
+      auto tree = cut(where_.get(), t);
+      return start(t, tree.get());
+    }
+    if (pr.cursor_has_tree && cursors_[t] && cursors_[t]->rebind()) return true;
+    pr.cursor_has_tree = start(t, pr.tree.get());
+    return pr.cursor_has_tree;
+  }
+  bool start(int t, const WhereNode* tree) {
+    if (cursors_[t] && cursors_[t]->restart(tree)) return true;
+    cursors_[t] = e_.open_cursor(tables_[t].name, {"*"}, tree);
     if (!cursors_[t]) return false;
     if (index_[t].empty()) {
       for (auto& name : tables_[t].columns) {
@@ -502,6 +540,15 @@ class JoinCursor final : public Cursor {
   std::unique_ptr<WhereNode> where_;
   std::vector<std::unique_ptr<Cursor>> cursors_;
   std::vector<std::vector<int>> index_;
+  // Each table's cut-down tree with the constants it takes from earlier
+  // tables, and whether its cursor was last started on it.
+  struct Probe {
+    bool made = false;
+    std::unique_ptr<WhereNode> tree;
+    std::vector<Bind> binds;
+    bool cursor_has_tree = false;
+  };
+  std::vector<Probe> probes_;
   std::vector<const WhereNode*> tested_;  // conjuncts the tables' cursors test
   bool started_ = false;
 };

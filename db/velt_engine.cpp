@@ -51,13 +51,26 @@ struct Pred {
   uint8_t op;
   int col;
   int operand_col;
+  uint8_t type;  // the column's type, for reading the operand as a number
   std::string operand;
   NumericConstant number;
 };
 
-// The resolved tree and the key prefix that bounds the rows it can accept;
-// false when the tree names a column the table lacks.
-bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pred>& tree, std::string& prefix);
+// The resolved tree of a WHERE tree, with what it takes to read the tree's
+// constant operands again when only they have changed: the leaves beside the
+// nodes they came from, and the node whose constant bounds the key prefix.
+struct Plan {
+  std::unique_ptr<Pred> tree;
+  std::vector<std::pair<Pred*, const WhereNode*>> leaves;
+  const WhereNode* prefix_node = nullptr;
+  uint8_t prefix_type = 0;
+  std::string prefix;  // rows whose key starts with it hold every match
+};
+
+// False when the tree names a column the table lacks.
+bool plan_where(const TableSchema& t, const WhereNode* where, Plan& plan);
+// Reads the constant operands of the planned tree's nodes again.
+void bind_plan(Plan& plan);
 }  // namespace
 
 // A cursor over one user table: selected columns, a WHERE tree resolved to
@@ -66,9 +79,9 @@ class VeltCursor final : public Cursor {
  public:
   struct Selected { std::string name; uint16_t number; uint8_t type; };
 
-  VeltCursor(VeltEngine& e, const TableSchema& t, std::vector<Selected> sel, std::unique_ptr<Pred> where, std::string prefix)
-      : e_(e), schema_(t), sel_(std::move(sel)), where_(std::move(where)),
-        cursor_(std::make_unique<TableCursor>(e.file(), e.stored(t), t.key_columns, std::move(prefix))) {}
+  VeltCursor(VeltEngine& e, const TableSchema& t, std::vector<Selected> sel, Plan plan)
+      : e_(e), schema_(t), sel_(std::move(sel)), plan_(std::move(plan)),
+        cursor_(std::make_unique<TableCursor>(e.file(), e.stored(t), t.key_columns, plan_.prefix)) {}
 
   int column_count() override { return static_cast<int>(sel_.size()); }
   std::string column_name(int col) override { return col >= 0 && col < column_count() ? sel_[col].name : std::string(); }
@@ -84,26 +97,26 @@ class VeltCursor final : public Cursor {
   }
   bool next() override {
     while (live() && cursor_->fetch())
-      if (eval(where_.get())) return true;
+      if (eval(plan_.tree.get())) return true;
     // The table cursor stays for a restart; rows it held back go in now.
     if (cursor_) cursor_->apply_deferred();
     ended_ = true;
     return false;
   }
   bool restart(const WhereNode* where) override {
-    std::unique_ptr<Pred> tree;
-    std::string prefix;
-    if (!plan_where(schema_, where, tree, prefix)) return false;
-    where_ = std::move(tree);
-    ended_ = false;
-    if (cursor_) cursor_->restart(std::move(prefix));
-    else cursor_ = std::make_unique<TableCursor>(e_.file(), e_.stored(schema_), schema_.key_columns, std::move(prefix));
-    return true;
+    Plan plan;
+    if (!plan_where(schema_, where, plan)) return false;
+    plan_ = std::move(plan);
+    return start_again();
+  }
+  bool rebind() override {
+    bind_plan(plan_);
+    return start_again();
   }
   bool delete_row() override { return live() && cursor_->mark_deleted(); }
   bool delete_all() override {
     if (live()) {
-      cursor_->mark_each([this] { return eval(where_.get()); });
+      cursor_->mark_each([this] { return eval(plan_.tree.get()); });
       cursor_->apply_deferred();
     }
     ended_ = true;
@@ -201,10 +214,17 @@ class VeltCursor final : public Cursor {
     return compare_field(f, p->op, p->operand, p->number);
   }
 
+  bool start_again() {
+    ended_ = false;
+    if (cursor_) cursor_->restart(plan_.prefix);
+    else cursor_ = std::make_unique<TableCursor>(e_.file(), e_.stored(schema_), schema_.key_columns, plan_.prefix);
+    return true;
+  }
+
   VeltEngine& e_;
   const TableSchema& schema_;
   std::vector<Selected> sel_;
-  std::unique_ptr<Pred> where_;
+  Plan plan_;
   bool live() const { return cursor_ && !ended_; }
 
   std::unique_ptr<TableCursor> cursor_;
@@ -260,8 +280,9 @@ class SchemaCursor final : public Cursor {
 };
 
 namespace {
-bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pred>& tree, std::string& prefix) {
+bool plan_where(const TableSchema& t, const WhereNode* where, Plan& plan) {
   bool bad = false;
+  plan.leaves.clear();
   std::function<std::unique_ptr<Pred>(const WhereNode*)> resolve = [&](const WhereNode* n) {
     std::unique_ptr<Pred> p;
     if (!n) return p;
@@ -269,6 +290,7 @@ bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pr
     p->op = n->op;
     p->col = -1;
     p->operand_col = -1;
+    p->type = 0;
     if (n->connective()) {
       p->left = resolve(n->left.get());
       p->right = resolve(n->right.get());
@@ -277,20 +299,19 @@ bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pr
     const SchemaColumn* c = t.column(n->column);
     if (!c) { bad = true; return p; }
     p->col = c->number;
-    p->operand = n->operand;
-    if (c->type == kSmallint || c->type == kInteger) p->number.i = digit_rule(n->operand);
-    if (c->type == kFloat || c->type == kDouble) p->number.d = numtext::val(n->operand);
+    p->type = c->type;
     // A column operand that names a column of this table compares the two
     // columns; any other word stays a constant text.
     if (n->operand_is_column && (n->operand_qualifier.empty() || name_equal(n->operand_qualifier, t.name)))
       if (const SchemaColumn* o = t.column(n->operand)) p->operand_col = o->number;
+    plan.leaves.emplace_back(p.get(), n);
     return p;
   };
-  tree = resolve(where);
+  plan.tree = resolve(where);
   if (bad) return false;
   // Rows whose leading key column must equal a constant sit together: the
   // cursor seeks to them and stops after them.
-  prefix.clear();
+  plan.prefix_node = nullptr;
   std::vector<const WhereNode*> all;
   conjuncts(where, all);
   if (!t.key_columns.empty()) {
@@ -298,13 +319,27 @@ bool plan_where(const TableSchema& t, const WhereNode* where, std::unique_ptr<Pr
       if (n->op != kOpEq || n->operand_is_column) continue;
       const SchemaColumn* c = t.column(n->column);
       if (!c || c->number != t.key_columns[0] || (c->type != kInteger && c->type != kSmallint)) continue;
-      int32_t v = digit_rule(n->operand);
-      if (c->type == kSmallint && v != static_cast<int16_t>(v)) continue;
-      append_key_value(prefix, int_value(c->type, v));
+      plan.prefix_node = n;
+      plan.prefix_type = c->type;
       break;
     }
   }
+  bind_plan(plan);
   return true;
+}
+
+void bind_plan(Plan& plan) {
+  for (auto& [p, n] : plan.leaves) {
+    p->operand = n->operand;
+    p->number = NumericConstant();
+    if (p->type == kSmallint || p->type == kInteger) p->number.i = digit_rule(n->operand);
+    if (p->type == kFloat || p->type == kDouble) p->number.d = numtext::val(n->operand);
+  }
+  plan.prefix.clear();
+  if (const WhereNode* n = plan.prefix_node) {
+    int32_t v = digit_rule(n->operand);
+    if (plan.prefix_type != kSmallint || v == static_cast<int16_t>(v)) append_key_value(plan.prefix, int_value(plan.prefix_type, v));
+  }
 }
 }  // namespace
 
@@ -551,10 +586,9 @@ std::unique_ptr<Cursor> VeltEngine::open_cursor(const std::string& table, const 
     if (!c) return nullptr;
     sel.push_back({s, c->number, c->type});
   }
-  std::unique_ptr<Pred> tree;
-  std::string prefix;
-  if (!plan_where(*t, where, tree, prefix)) return nullptr;
-  return std::make_unique<VeltCursor>(*this, *t, std::move(sel), std::move(tree), std::move(prefix));
+  Plan plan;
+  if (!plan_where(*t, where, plan)) return nullptr;
+  return std::make_unique<VeltCursor>(*this, *t, std::move(sel), std::move(plan));
 }
 
 bool VeltEngine::commit() { return file_->commit(); }

@@ -94,6 +94,13 @@ TEST_F(SqlTest, JoinsKeepEveryPredicate) {
   for (auto v : {"3, 'q'", "2, 'p'"}) ASSERT_TRUE(exec(*e, std::string("insert into t3 (z, w) values (") + v + ")"));
   EXPECT_EQ(rows(*e, "select n, x, w from t2, t1, t3 where t1.x = t2.y and t3.z = t1.x"), (V{"a|2|p", "b|3|q", "c|3|q"}));
   EXPECT_EQ(rows(*e, "select n, w from t2, t3 where t3.z = t2.y and t3.w <> 'p'"), (V{"b|q", "c|q"}));
+  // An outer row with a NULL join value between rows without: the probes
+  // before and after it are not confused by it.
+  ASSERT_TRUE(exec(*e, "create table t4 (y integer, n varchar)"));
+  for (auto v : {"(y, n) values (2, 'a')", "(n) values ('d')", "(y, n) values (3, 'b')"})
+    ASSERT_TRUE(exec(*e, std::string("insert into t4 ") + v));
+  EXPECT_EQ(rows(*e, "select n, w from t4, t3 where t3.z = t4.y"), (V{"a|p", "b|q"}));
+  EXPECT_EQ(rows(*e, "select n, w from t4, t3 where t3.z = t4.y or t3.w = 'p'"), (V{"a|p", "d|p", "b|p", "b|q"}));
 }
 
 TEST_F(SqlTest, SortingAndGrouping) {

@@ -73,6 +73,19 @@ class Engine {
   virtual ~Engine() = default;
   virtual std::unique_ptr<Cursor> table_schema() = 0;
   virtual std::unique_ptr<Cursor> field_schema(const std::string& table) = 0;
+  // The names of a table's columns in the order of its field schema: 0, or
+  // 202 when there is no such table, or 203 when its schema cannot be read.
+  virtual int column_names(const std::string& table, std::vector<std::string>& out) {
+    out.clear();
+    auto fs = field_schema(table);
+    if (!fs) return 202;
+    while (fs->next()) {
+      Value v;
+      if (!fs->column_value(0, v) || v.type != kChar) return 203;
+      out.push_back(v.bytes);
+    }
+    return 0;
+  }
   virtual void create_table(const std::string& name, const std::vector<ColumnDef>& columns,
                             const std::vector<uint8_t>& key) = 0;
   virtual void insert_row(const std::string& table, const std::vector<std::pair<std::string, std::string>>& values) = 0;

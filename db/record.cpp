@@ -107,30 +107,37 @@ std::string catalog_key(std::string_view name) {
 
 void append_key_value(std::string& out, const FieldRef& f) {
   if (f.type == kNull) { out.push_back('\0'); return; }
-  out.push_back('\1');
   const uint8_t* p = f.value;
+  size_t at = out.size();
+  auto room = [&](size_t n) {
+    out.resize(at + 1 + n);
+    out[at] = '\1';
+    return reinterpret_cast<uint8_t*>(&out[at + 1]);
+  };
   switch (f.type) {
-    case kSmallint: out.push_back(static_cast<char>(p[0] ^ 0x80)); out.push_back(static_cast<char>(p[1])); break;
-    case kInteger: case kLongVarchar: case kLongVarbinary:
-      out.push_back(static_cast<char>(p[0] ^ 0x80));
-      out.append(reinterpret_cast<const char*>(p + 1), 3);
+    case kSmallint: { uint8_t* d = room(2); d[0] = p[0] ^ 0x80; d[1] = p[1]; break; }
+    case kInteger: case kLongVarchar: case kLongVarbinary: {
+      uint8_t* d = room(4);
+      d[0] = p[0] ^ 0x80; d[1] = p[1]; d[2] = p[2]; d[3] = p[3];
       break;
-    case kChar: case kBinary:
-      for (uint32_t k = 4; k < f.size; ++k) out.push_back(static_cast<char>(kCollation[p[k]]));
-      out.push_back('\0');
+    }
+    case kChar: case kBinary: {
+      uint32_t n = f.size - 4;
+      uint8_t* d = room(n + 1);
+      for (uint32_t k = 0; k < n; ++k) d[k] = kCollation[p[4 + k]];
+      d[n] = 0;
       break;
+    }
     case kFloat: case kDouble: {
       uint32_t n = f.type == kFloat ? 4 : 8;
       bool neg = p[0] & 0x80;
-      for (uint32_t k = 0; k < n; ++k) {
-        uint8_t b = neg ? static_cast<uint8_t>(~p[k]) : (k == 0 ? static_cast<uint8_t>(p[0] ^ 0x80) : p[k]);
-        out.push_back(static_cast<char>(b));
-      }
+      uint8_t* d = room(n);
+      for (uint32_t k = 0; k < n; ++k) d[k] = neg ? static_cast<uint8_t>(~p[k]) : (k == 0 ? static_cast<uint8_t>(p[0] ^ 0x80) : p[k]);
       break;
     }
-    case kDate: case kTime: out.append(reinterpret_cast<const char*>(p), 6); break;
-    case kBoolean: out.push_back(static_cast<char>(p[0])); break;
-    default: break;
+    case kDate: case kTime: std::memcpy(room(6), p, 6); break;
+    case kBoolean: room(1)[0] = p[0]; break;
+    default: out.resize(at + 1); out[at] = '\1'; break;
   }
 }
 

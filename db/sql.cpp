@@ -800,13 +800,9 @@ std::unique_ptr<Cursor> Parser::select() {
 
   // Resolution against each table's columns, in FROM order.
   for (auto& f : from) {
-    auto fs = e_.field_schema(f.name);
-    if (!fs) fail(202, "Invalid table " + f.name);
-    while (fs->next()) {
-      Value v;
-      if (!fs->column_value(0, v) || v.type != kChar) fail(203, "Internal validation error");
-      f.columns.push_back(v.bytes);
-    }
+    int code = e_.column_names(f.name, f.columns);
+    if (code == 202) fail(202, "Invalid table " + f.name);
+    if (code) fail(203, "Internal validation error");
   }
   auto find = [&](const std::string& qualifier, const std::string& column, int& table, int& col) {
     table = col = -1;
@@ -881,9 +877,10 @@ std::unique_ptr<Cursor> Parser::select() {
   bool aggregates = group.has_value();
   for (auto& it : resolved) aggregates |= it.aggregate != 0;
   std::vector<Item> shown(resolved.begin(), resolved.begin() + visible);
-  std::unique_ptr<Cursor> base = std::make_unique<JoinCursor>(e_, from, resolved, std::move(where));
+  int all_items = static_cast<int>(resolved.size());
+  std::unique_ptr<Cursor> base = std::make_unique<JoinCursor>(e_, std::move(from), std::move(resolved), std::move(where));
   if (aggregates) {
-    if (!keys.empty()) base = std::make_unique<SortedCursor>(std::move(base), keys, static_cast<int>(resolved.size()));
+    if (!keys.empty()) base = std::make_unique<SortedCursor>(std::move(base), keys, all_items);
     return std::make_unique<AggregateCursor>(std::move(base), shown, group_col);
   }
   if (!keys.empty()) return std::make_unique<SortedCursor>(std::move(base), keys, visible);

@@ -306,7 +306,7 @@ bool TableCursor::index_fields(const RecordView& r) {
     long n = value_size(type, p + off + 2, len - off - 2);
     if (n < 0) return false;
     if (!field_slot_[col]) {
-      fields_[field_count_] = FieldRef{type, p + off + 2, static_cast<uint32_t>(n)};
+      fields_[field_count_] = FieldAt{p + off + 2, static_cast<uint32_t>(n), type};
       field_columns_[field_count_] = col;
       field_slot_[col] = static_cast<uint16_t>(++field_count_);
     }
@@ -318,7 +318,9 @@ bool TableCursor::index_fields(const RecordView& r) {
 FieldRef TableCursor::field(uint8_t column) {
   if (fields_ready_ && fields_stamp_ == file_.edit_stamp()) {
     uint16_t slot = field_slot_[column];
-    return slot ? fields_[slot - 1] : FieldRef();
+    if (!slot) return FieldRef();
+    const FieldAt& f = fields_[slot - 1];
+    return FieldRef{f.type, f.value, f.size};
   }
   return current().field(column);
 }

@@ -112,7 +112,8 @@ class TableCursor {
   bool fields_ready_ = false;
   uint64_t fields_stamp_ = 0;
   uint32_t field_count_ = 0;
-  FieldRef fields_[256];
+  struct FieldAt { const uint8_t* value; uint32_t size; uint8_t type; };  // left unset until filled
+  FieldAt fields_[256];
   uint8_t field_columns_[256];
   uint16_t field_slot_[256] = {};
   std::string scratch_;

@@ -450,6 +450,15 @@ std::unique_ptr<Cursor> VeltEngine::table_schema() {
   return std::make_unique<SchemaCursor>(*file_, st, std::vector<uint8_t>{1}, std::string(), false);
 }
 
+// From the loaded schema, which lists the columns in the field schema's order.
+int VeltEngine::column_names(const std::string& table, std::vector<std::string>& out) {
+  out.clear();
+  const TableSchema* t = find(table);
+  if (!t || !system_table(kFields)) return 202;
+  for (auto& c : t->columns) out.push_back(c.name);
+  return 0;
+}
+
 std::unique_ptr<Cursor> VeltEngine::field_schema(const std::string& table) {
   const TableSchema* t = find(table);
   StoredTable* st = system_table(kFields);

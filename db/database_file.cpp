@@ -36,6 +36,15 @@ bool changed_ranges(const uint8_t* a, const uint8_t* b, std::vector<std::pair<ui
   out.clear();
   size_t bytes = 0;
   for (uint32_t k = 0; k < kPageSize; k += 4) {
+    if (k % 32 == 0) {
+      // Most of a page is unchanged: eight words are compared at once.
+      uint32_t w[16];
+      std::memcpy(w, a + k, 32);
+      std::memcpy(w + 8, b + k, 32);
+      uint32_t d = 0;
+      for (int i = 0; i < 8; ++i) d |= w[i] ^ w[i + 8];
+      if (!d) { k += 28; continue; }
+    }
     uint32_t x, y;
     std::memcpy(&x, a + k, 4);
     std::memcpy(&y, b + k, 4);
@@ -184,12 +193,14 @@ Page* DatabaseFile::load_page(uint32_t n) {
   if ((kind != kCatalogLeaf && kind != kTableLeaf && kind != kInterior) || p->used() > kRecordArea) return nullptr;
   p->on_disk = true;
   if (kind == kTableLeaf) {
-    // Rows deleted by committed transactions leave the page as it is read.
+    // Every row record is checked here, once: a page with one whose framing
+    // or fields do not fit is refused. Rows deleted by committed transactions
+    // leave the page as it is read.
     uint32_t stamp = txn_ & 0xFFFFFF, used = p->used(), off = 0;
     uint8_t* a = p->area();
     while (off < used) {
       RecordView r(a + off, used - off);
-      if (!r.valid()) break;
+      if (!r.row_valid()) return nullptr;
       if (r.status() == kDeleted && r.stamp() != stamp) {
         p->on_disk = false;
         std::memmove(a + off, a + off + r.length(), used - off - r.length());

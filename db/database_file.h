@@ -16,7 +16,10 @@
 //   next open.
 // - The file is held under an exclusive lock while open; a second open fails.
 // - Every page handed out has a known kind and a used count within the record
-//   area; page numbers at or past the page count are refused.
+//   area; page numbers at or past the page count are refused. Every record of
+//   a table leaf page read from the file has its framing and fields checked
+//   when the page is read (a page failing that is refused); records written
+//   in memory are whole by construction.
 #pragma once
 #include <cstdint>
 #include <memory>

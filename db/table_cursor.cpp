@@ -213,10 +213,6 @@ void TableCursor::reposition() {
     if (c == 0 && r.length() >= 10 && get32(r.data() + 6) == id) {
       positioned_ = true;
       key_saved_ = true;
-      if (leaf_kind_ == kTableLeaf && index_fields(r)) {
-        fields_ready_ = true;
-        fields_stamp_ = file_.edit_stamp();
-      }
       return;
     }
   }
@@ -267,7 +263,7 @@ bool TableCursor::advance(bool keep) {
   bool row_table = leaf_kind_ == kTableLeaf;
   while (step()) {
     RecordView r = current();
-    if (r.length() < (row_table ? 10u : 18u) || (row_table && !index_fields(r))) {
+    if (r.length() < (row_table ? 10u : 18u)) {
       damaged_ = true;
       break;
     }
@@ -285,8 +281,6 @@ bool TableCursor::advance(bool keep) {
     version_ = file_.layout_version();
     positioned_ = keep;
     key_saved_ = false;
-    fields_ready_ = row_table;
-    fields_stamp_ = file_.edit_stamp();
     return true;
   }
   done_ = true;
@@ -316,13 +310,17 @@ bool TableCursor::index_fields(const RecordView& r) {
 }
 
 FieldRef TableCursor::field(uint8_t column) {
-  if (fields_ready_ && fields_stamp_ == file_.edit_stamp()) {
-    uint16_t slot = field_slot_[column];
-    if (!slot) return FieldRef();
-    const FieldAt& f = fields_[slot - 1];
-    return FieldRef{f.type, f.value, f.size};
+  if (!fields_ready_ || fields_stamp_ != file_.edit_stamp()) {
+    if (leaf_kind_ != kTableLeaf) return current().field(column);
+    RecordView r = current();
+    fields_ready_ = index_fields(r);
+    fields_stamp_ = file_.edit_stamp();
+    if (!fields_ready_) return FieldRef();
   }
-  return current().field(column);
+  uint16_t slot = field_slot_[column];
+  if (!slot) return FieldRef();
+  const FieldAt& f = fields_[slot - 1];
+  return FieldRef{f.type, f.value, f.size};
 }
 
 void TableCursor::keep_position() {

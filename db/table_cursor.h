@@ -10,9 +10,9 @@
 //   moves on, so inserts through other cursors never shift it. The key is
 //   taken from the record only when the file announces that records are about
 //   to move (keep_position), not at every step.
-// - Every row record a cursor steps onto has each field checked once; the
-//   field positions found then answer field() until the file's edit stamp
-//   moves.
+// - Row records arrive checked (their page was checked when read, or they
+//   were written whole); the current record's field positions are found at
+//   its first field() and answer until the file's edit stamp moves.
 // - A row whose key stays takes its old version's place when the page has room
 //   (the old version leaves no deleted record), else it goes in before the old
 //   version, which is marked deleted; the replacing cursor never meets it again.

@@ -228,13 +228,28 @@ bool TableCursor::fetch() { return advance(true); }
 long TableCursor::mark_each(const std::function<bool()>& doomed) {
   long n = 0;
   while (advance(false)) {
-    if (!doomed()) continue;
+    // The rest of this leaf page is walked here, without the general step,
+    // when no prefix bounds the rows and no row is held back.
     Page* p = file_.page(stack_.back().page);
-    if (!p || !file_.change(p)) return -1;
-    uint8_t* rec = p->area() + stack_.back().off;
-    put32(rec + 2, file_.txn());
-    rec[2] = kDeleted;
-    ++n;
+    if (!p) return -1;
+    bool walk = prefix_.empty() && deferred_ids_.empty();
+    for (;;) {
+      uint8_t* a = p->area();
+      if (doomed()) {
+        if (!file_.change(p)) return -1;
+        uint8_t* rec = a + stack_.back().off;
+        put32(rec + 2, file_.txn());
+        rec[2] = kDeleted;
+        ++n;
+      }
+      if (!walk) break;
+      uint32_t off = stack_.back().off, used = p->used();
+      off += get16(a + off);
+      while (off < used && a[off + 2] != kLive) off += get16(a + off);
+      if (off >= used) break;  // advance() steps past the page's end
+      stack_.back().off = off;
+      fields_ready_ = false;
+    }
   }
   return n;
 }

@@ -32,6 +32,28 @@ uint32_t word_checksum(const uint8_t* p, size_t n) {
 
 // The byte ranges (offset, length) where two page images differ, found a word
 // at a time; false when listing them would take more room than the page.
+// The ranges a page's changes named, in order and joined where they touch or
+// overlap; false as above.
+bool noted_ranges(std::vector<std::pair<uint32_t, uint32_t>> noted, std::vector<std::pair<uint32_t, uint32_t>>& out) {
+  std::sort(noted.begin(), noted.end());
+  out.clear();
+  size_t bytes = 0;
+  for (auto [off, len] : noted) {
+    if (off >= kPageSize) continue;
+    len = std::min(len, kPageSize - off);
+    if (!out.empty() && off <= out.back().first + out.back().second + kRangeGap) {
+      uint32_t end = std::max(out.back().first + out.back().second, off + len);
+      bytes += end - (out.back().first + out.back().second);
+      out.back().second = end - out.back().first;
+    } else {
+      out.emplace_back(off, len);
+      bytes += 4 + len;
+    }
+    if (bytes >= kPageSize) return false;
+  }
+  return true;
+}
+
 bool changed_ranges(const uint8_t* a, const uint8_t* b, std::vector<std::pair<uint32_t, uint32_t>>& out) {
   out.clear();
   size_t bytes = 0;
@@ -235,19 +257,36 @@ Page* DatabaseFile::new_page(uint32_t kind, bool own_number, uint32_t offset4) {
 }
 
 bool DatabaseFile::change(Page* p) {
+  if (!change(p, 0, kPageSize)) return false;
+  p->compare_needed = true;
+  p->noted.clear();
+  return true;
+}
+
+bool DatabaseFile::change(Page* p, uint32_t offset, uint32_t length) {
   if (broken_) return false;
-  if (p->dirty) return true;
-  begin();
-  if (p->number < begin_page_count_) {
-    p->before = std::make_unique_for_overwrite<uint8_t[]>(kPageSize);
-    std::memcpy(p->before.get(), p->data, kPageSize);
+  if (!p->dirty) {
+    begin();
+    if (p->number < begin_page_count_) {
+      p->before = std::make_unique_for_overwrite<uint8_t[]>(kPageSize);
+      std::memcpy(p->before.get(), p->data, kPageSize);
+    }
+    p->dirty = true;
+    p->compare_needed = false;
+    p->noted.clear();
+    if (get32(p->data + 8) != txn_) {
+      put32(p->data + 8, txn_);
+      put32(p->data + 12, chain_head_);
+      chain_head_ = p->number;
+      p->noted.emplace_back(8, 8);
+    }
   }
-  p->dirty = true;
-  if (get32(p->data + 8) != txn_) {
-    put32(p->data + 8, txn_);
-    put32(p->data + 12, chain_head_);
-    chain_head_ = p->number;
-  }
+  if (p->compare_needed) return true;
+  auto& n = p->noted;
+  if (!n.empty() && offset >= n.back().first && offset <= n.back().first + n.back().second + kRangeGap)
+    n.back().second = std::max(n.back().second, offset + length - n.back().first);
+  else
+    n.emplace_back(offset, length);
   return true;
 }
 
@@ -281,7 +320,8 @@ bool DatabaseFile::write_journal() {
   for (auto& p : cache_) {
     if (!p || !p->dirty || !p->before) continue;
     Entry e{p.get(), true, {}};
-    e.whole = !p->on_disk || !changed_ranges(p->before.get(), p->data, e.ranges);
+    e.whole = !p->on_disk || (p->compare_needed ? !changed_ranges(p->before.get(), p->data, e.ranges)
+                                                : !noted_ranges(p->noted, e.ranges));
     if (e.whole) e.ranges.assign(1, {0, kPageSize});
     size += 4 + 2;
     for (auto& [off, len] : e.ranges) size += 4 + len;
@@ -339,6 +379,7 @@ bool DatabaseFile::commit() {
     if (p->dirty) p->on_disk = true;
     p->dirty = false;
     p->before.reset();
+    p->noted.clear();
   }
   ++txn_;
   txn_open_ = false;
@@ -384,6 +425,7 @@ void DatabaseFile::restore_memory() {
     if (p->before) std::memcpy(p->data, p->before.get(), kPageSize);
     p->dirty = false;
     p->before.reset();
+    p->noted.clear();
   }
   for (uint32_t n = begin_page_count_; n < cache_.size(); ++n) cache_[n].reset();
   if (cache_.size() > begin_page_count_) cache_.resize(begin_page_count_);

@@ -48,6 +48,11 @@ struct Page {
   std::unique_ptr<uint8_t[]> before;  // the bytes before this transaction's first change
   uint64_t searched_at = ~uint64_t{0};  // layout version of its last unindexed search
   std::unique_ptr<PageKeys> keys;
+  // Byte ranges (offset, length) this transaction changed, when every change
+  // so far named its range; otherwise the journal compares the page with its
+  // earlier bytes.
+  std::vector<std::pair<uint32_t, uint32_t>> noted;
+  bool compare_needed = false;
   uint8_t data[kPageSize];
 
   uint32_t kind() const { return get32(data); }
@@ -82,6 +87,8 @@ class DatabaseFile {
   }
   Page* new_page(uint32_t kind, bool own_number, uint32_t offset4 = 0);
   bool change(Page* p);  // marks the page changed, beginning a transaction if needed
+  // The same, for a change of only these bytes of the page's data.
+  bool change(Page* p, uint32_t offset, uint32_t length);
   uint32_t next_id() { return next_id_++; }
   uint32_t peek_next_id() const { return next_id_; }
   uint32_t txn() const { return txn_; }

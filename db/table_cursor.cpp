@@ -236,7 +236,7 @@ long TableCursor::mark_each(const std::function<bool()>& doomed) {
     for (;;) {
       uint8_t* a = p->area();
       if (doomed()) {
-        if (!file_.change(p)) return -1;
+        if (!file_.change(p, kPageHeader + stack_.back().off + 2, 4)) return -1;
         uint8_t* rec = a + stack_.back().off;
         put32(rec + 2, file_.txn());
         rec[2] = kDeleted;
@@ -356,7 +356,7 @@ bool TableCursor::stand(uint8_t*& rec, Page*& page) {
 bool TableCursor::mark_deleted() {
   uint8_t* rec;
   Page* page;
-  if (!stand(rec, page) || rec[2] != kLive || !file_.change(page)) return false;
+  if (!stand(rec, page) || rec[2] != kLive || !file_.change(page, static_cast<uint32_t>(rec + 2 - page->data), 4)) return false;
   put32(rec + 2, file_.txn());
   rec[2] = kDeleted;
   return true;

@@ -32,13 +32,31 @@ uint32_t word_checksum(const uint8_t* p, size_t n) {
 
 // The byte ranges (offset, length) where two page images differ, found a word
 // at a time; false when listing them would take more room than the page.
+// Whether named ranges lie inside the page in increasing order, apart: as
+// change() joins them when they come in page order.
+bool in_page_order(const std::vector<std::pair<uint32_t, uint32_t>>& noted) {
+  uint32_t end = 0;
+  for (auto& [off, len] : noted) {
+    if (off < end || len > kPageSize || off > kPageSize - len) return false;
+    end = off + len;
+  }
+  return true;
+}
+
 // The ranges a page's changes named, in order and joined where they touch or
 // overlap; false as above.
-bool noted_ranges(std::vector<std::pair<uint32_t, uint32_t>> noted, std::vector<std::pair<uint32_t, uint32_t>>& out) {
-  std::sort(noted.begin(), noted.end());
+bool noted_ranges(const std::vector<std::pair<uint32_t, uint32_t>>& noted, std::vector<std::pair<uint32_t, uint32_t>>& out) {
+  // Marks made in one walk of a page come in order already.
+  std::vector<std::pair<uint32_t, uint32_t>> sorted;
+  const auto* in = &noted;
+  if (!std::is_sorted(noted.begin(), noted.end())) {
+    sorted = noted;
+    std::sort(sorted.begin(), sorted.end());
+    in = &sorted;
+  }
   out.clear();
   size_t bytes = 0;
-  for (auto [off, len] : noted) {
+  for (auto [off, len] : *in) {
     if (off >= kPageSize) continue;
     len = std::min(len, kPageSize - off);
     if (!out.empty() && off <= out.back().first + out.back().second + kRangeGap) {
@@ -313,18 +331,29 @@ bool DatabaseFile::write_header(bool in_progress) {
 
 bool DatabaseFile::write_journal() {
   // Sized up front from the changed ranges of every page, so the image is
-  // never copied again while it grows.
-  struct Entry { Page* page; bool whole; std::vector<std::pair<uint32_t, uint32_t>> ranges; };
+  // never copied again while it grows. A page whose changes named their
+  // ranges in page order is journaled from its own list.
+  using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
+  struct Entry { Page* page; Ranges ranges; bool noted; };
   std::vector<Entry> entries;
+  entries.reserve(cache_.size());
   size_t size = kJournalFixed + 4;
   for (auto& p : cache_) {
     if (!p || !p->dirty || !p->before) continue;
-    Entry e{p.get(), true, {}};
-    e.whole = !p->on_disk || (p->compare_needed ? !changed_ranges(p->before.get(), p->data, e.ranges)
-                                                : !noted_ranges(p->noted, e.ranges));
-    if (e.whole) e.ranges.assign(1, {0, kPageSize});
+    Entry e{p.get(), {}, false};
+    bool whole = !p->on_disk;
+    if (!whole && !p->compare_needed && in_page_order(p->noted)) {
+      size_t bytes = 0;
+      for (auto& [off, len] : p->noted) bytes += 4 + len;
+      e.noted = bytes < kPageSize;
+      whole = !e.noted;
+    } else if (!whole) {
+      whole = p->compare_needed ? !changed_ranges(p->before.get(), p->data, e.ranges) : !noted_ranges(p->noted, e.ranges);
+    }
+    if (whole) e.ranges.assign(1, {0, kPageSize});
+    const Ranges& r = e.noted ? p->noted : e.ranges;
     size += 4 + 2;
-    for (auto& [off, len] : e.ranges) size += 4 + len;
+    for (auto& [off, len] : r) size += 4 + len;
     entries.push_back(std::move(e));
   }
   std::vector<uint8_t> b(size);
@@ -334,13 +363,19 @@ bool DatabaseFile::write_journal() {
   put32(b.data() + 8 + kHeaderSize, static_cast<uint32_t>(entries.size()));
   uint8_t* at = b.data() + kJournalFixed;
   for (auto& e : entries) {
+    const Ranges& r = e.noted ? e.page->noted : e.ranges;
     put32(at, e.page->number);
-    put16(at + 4, static_cast<uint16_t>(e.ranges.size()));
+    put16(at + 4, static_cast<uint16_t>(r.size()));
     at += 6;
-    for (auto& [off, len] : e.ranges) {
+    const uint8_t* before = e.page->before.get();
+    for (auto& [off, len] : r) {
       put16(at, static_cast<uint16_t>(off));
       put16(at + 2, static_cast<uint16_t>(len));
-      std::memcpy(at + 4, e.page->before.get() + off, len);
+      if (len <= 16) {
+        for (uint32_t k = 0; k < len; ++k) at[4 + k] = before[off + k];
+      } else {
+        std::memcpy(at + 4, before + off, len);
+      }
       at += 4 + len;
     }
   }

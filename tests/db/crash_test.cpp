@@ -74,8 +74,9 @@ class FaultLayer final : public FileLayer {
 };
 
 // The workload: transactions of inserts, updates and deletes that grow the
-// table past one page; `committed` is the table after the last commit that
-// returned success, `attempted` after the commit in progress.
+// table past one page, and last one of deletes only (journaled from the
+// ranges the row marks name); `committed` is the table after the last commit
+// that returned success, `attempted` after the commit in progress.
 struct Outcome {
   std::vector<std::string> committed, attempted;
 };
@@ -92,7 +93,17 @@ Outcome workload(FileLayer& files, const std::string& path) {
   auto e = VeltEngine::open(files, path);
   if (!e) return o;
   o.committed = o.attempted = model_rows(table);
-  for (int txn = 0; txn < 4; ++txn) {
+  for (int txn = 0; txn < 5; ++txn) {
+    if (txn == 4) {
+      std::map<int, std::string> next = table;
+      for (auto it = next.begin(); it != next.end();) it = it->first < 250 ? next.erase(it) : std::next(it);
+      bool ok = test::exec(*e, "delete from t where k < 250");
+      o.attempted = model_rows(next);
+      if (!ok || !e->commit()) return o;
+      table = next;
+      o.committed = o.attempted;
+      continue;
+    }
     if (txn == 3) {
       // Reopened: pages read back lose their deleted rows in memory, so the
       // journal must hold them whole; the rest are journaled by changed ranges.

@@ -113,13 +113,30 @@ class VeltCursor final : public Cursor {
     bind_plan(plan_);
     return start_again();
   }
-  bool delete_row() override { return live() && cursor_->mark_deleted(); }
+  // A deleted row's long values go with it.
+  bool delete_row() override {
+    if (!live()) return false;
+    std::vector<uint32_t> longs;
+    long_ids(longs);
+    if (!cursor_->mark_deleted()) return false;
+    for (uint32_t id : longs) e_.delete_long(id);
+    return true;
+  }
   bool delete_all() override {
+    std::vector<uint32_t> longs;
     if (live()) {
-      cursor_->mark_each([this] { return eval(plan_.tree.get()); });
+      bool with_longs = std::any_of(schema_.columns.begin(), schema_.columns.end(), [](const SchemaColumn& c) {
+        return c.type == kLongVarchar || c.type == kLongVarbinary;
+      });
+      cursor_->mark_each([&] {
+        if (!eval(plan_.tree.get())) return false;
+        if (with_longs) long_ids(longs);
+        return true;
+      });
       cursor_->apply_deferred();
     }
     ended_ = true;
+    for (uint32_t id : longs) e_.delete_long(id);
     return true;
   }
   bool update_key(int col, std::string& table_column, std::string& condition) override {
@@ -194,6 +211,13 @@ class VeltCursor final : public Cursor {
     if (long_value) { long_value_ = std::move(v); return &long_value_; }
     conversions_.push_back({c.number, text, std::move(v)});
     return &conversions_.back().value;
+  }
+  void long_ids(std::vector<uint32_t>& out) {
+    for (auto& c : schema_.columns) {
+      if ((c.type != kLongVarchar && c.type != kLongVarbinary) || c.number > 255) continue;
+      FieldRef f = cursor_->field(static_cast<uint8_t>(c.number));
+      if ((f.type == kLongVarchar || f.type == kLongVarbinary) && f.size >= 4) out.push_back(get32(f.value));
+    }
   }
   Value field(uint32_t column) {
     if (column > 255) return Value();

@@ -358,6 +358,36 @@ TEST(DatabaseFileLongValues, PiecesAndIndexRecords) {
   EXPECT_EQ(rows(*e, "select doc from t"), std::vector<std::string>{"short"});
 }
 
+// Deleted rows take their long values with them; a rollback brings both back.
+TEST(DatabaseFileLongValues, DeletedRowsTakeTheirLongValues) {
+  std::string path = test::temp_path("longdel.db");
+  auto e = VeltEngine::create(platform_files(), path);
+  ASSERT_TRUE(e);
+  auto blobs = [&] {
+    TableCursor c(e->file(), find_stored_table(e->file(), "sys$blob"), {});
+    int n = 0;
+    while (c.fetch()) ++n;
+    return n;
+  };
+  ASSERT_TRUE(exec(*e, "create table t (k integer, doc long varchar, bin long varbinary, primary key (k))"));
+  ASSERT_TRUE(e->commit());
+  int empty = blobs();
+  for (int k = 1; k <= 3; ++k)
+    ASSERT_TRUE(exec(*e, "insert into t (k, doc, bin) values (" + std::to_string(k) + ", '" +
+                             std::string(k == 2 ? 9000 : 10, static_cast<char>('a' + k)) + "', 'b')"));
+  ASSERT_TRUE(e->commit());
+  int full = blobs();
+  ASSERT_EQ(full - empty, 2 + 5 + 2);  // row 2's text is three pieces and their index
+  ASSERT_TRUE(exec(*e, "delete from t where k = 2"));
+  EXPECT_EQ(blobs(), full - 5);
+  EXPECT_EQ(rows(*e, "select k, doc from t"), (std::vector<std::string>{"1|" + std::string(10, 'b'), "3|" + std::string(10, 'd')}));
+  ASSERT_TRUE(exec(*e, "delete from t"));
+  EXPECT_EQ(blobs(), empty);
+  ASSERT_TRUE(e->rollback());
+  EXPECT_EQ(blobs(), full);
+  EXPECT_EQ(rows(*e, "select doc from t where k = 2"), std::vector<std::string>{std::string(9000, 'c')});
+}
+
 TEST(DatabaseFileLimits, OverlongRowsAndKeysAreRefused) {
   std::string path = test::temp_path("limits.db");
   auto e = VeltEngine::create(platform_files(), path);

@@ -15,6 +15,8 @@ constexpr char kJournalMagic[4] = {'Z', 'Q', 'J', '2'};
 constexpr size_t kJournalFixed = 4 + 4 + kHeaderSize + 4;
 // Changed ranges closer than this are journaled as one.
 constexpr uint32_t kRangeGap = 8;
+// Journal images up to this size keep their buffer for the next commit.
+constexpr size_t kKeptBuffer = size_t{4} << 20;
 
 uint32_t checksum(const uint8_t* p, size_t n) {
   uint32_t h = 2166136261u;
@@ -356,7 +358,10 @@ bool DatabaseFile::write_journal() {
     for (auto& [off, len] : r) size += 4 + len;
     entries.push_back(std::move(e));
   }
-  std::vector<uint8_t> b(size);
+  // The image's buffer stays between commits: a fresh one of this size would
+  // come from the system's pages every time.
+  std::vector<uint8_t>& b = journal_image_;
+  b.resize(size);
   std::memcpy(b.data(), kJournalMagic, 4);
   put32(b.data() + 4, begin_page_count_);
   std::memcpy(b.data() + 8, disk_header_, kHeaderSize);
@@ -409,6 +414,7 @@ bool DatabaseFile::commit() {
     restore_memory();
     return false;
   }
+  if (journal_image_.capacity() > kKeptBuffer) std::vector<uint8_t>().swap(journal_image_);
   for (auto& p : cache_) {
     if (!p) continue;
     if (p->dirty) p->on_disk = true;
@@ -425,7 +431,7 @@ bool DatabaseFile::commit() {
 bool DatabaseFile::write_dirty_pages() {
   // Runs of neighbouring pages go out in one write each.
   constexpr uint32_t kRun = 64;
-  std::vector<uint8_t> run;
+  std::vector<uint8_t>& run = run_image_;
   for (uint32_t n = 0; n < cache_.size();) {
     if (!cache_[n] || !cache_[n]->dirty) { ++n; continue; }
     uint32_t first = n;

@@ -153,6 +153,7 @@ class DatabaseFile {
   uint64_t edits_ = 0;
   std::vector<std::unique_ptr<StoredTable>> tables_;
   std::vector<TableCursor*> cursors_;
+  std::vector<uint8_t> journal_image_, run_image_;  // reused by each commit
 };
 
 }  // namespace zq::db

@@ -141,6 +141,22 @@ void append_key_value(std::string& out, const FieldRef& f) {
   }
 }
 
+void append_key_int(std::string& out, uint8_t type, int32_t v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  char b[5] = {'\1'};
+  if (type == kSmallint) {
+    b[1] = static_cast<char>((u >> 8 & 0xFF) ^ 0x80);
+    b[2] = static_cast<char>(u & 0xFF);
+    out.append(b, 3);
+    return;
+  }
+  b[1] = static_cast<char>((u >> 24) ^ 0x80);
+  b[2] = static_cast<char>(u >> 16 & 0xFF);
+  b[3] = static_cast<char>(u >> 8 & 0xFF);
+  b[4] = static_cast<char>(u & 0xFF);
+  out.append(b, 5);
+}
+
 void append_key_value(std::string& out, const Value& v) {
   std::string field;
   encode_field(field, 0, v);

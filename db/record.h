@@ -73,6 +73,8 @@ std::string catalog_key(std::string_view name);
 std::string row_key(const RecordView& r, const std::vector<uint8_t>& key_columns);
 void append_key_value(std::string& out, const FieldRef& f);
 void append_key_value(std::string& out, const Value& v);
+// The key bytes of a smallint or integer value, as append_key_value makes them.
+void append_key_int(std::string& out, uint8_t type, int32_t v);
 int compare_keys(std::string_view a, std::string_view b);
 
 template <class F> bool RecordView::each_field(F f) const {

@@ -303,39 +303,45 @@ bool TableCursor::advance(bool keep) {
   return false;
 }
 
-bool TableCursor::index_fields(const RecordView& r) {
-  for (uint32_t k = 0; k < field_count_; ++k) field_slot_[field_columns_[k]] = 0;
-  field_count_ = 0;
-  if (!r.valid() || r.length() < 10) return false;
-  const uint8_t* p = r.data();
-  uint32_t len = r.length(), off = 10;
-  while (off < len) {
-    if (len - off < 2) return false;
-    uint8_t col = p[off], type = p[off + 1];
-    long n = value_size(type, p + off + 2, len - off - 2);
-    if (n < 0) return false;
-    if (!field_slot_[col]) {
-      fields_[field_count_] = FieldAt{p + off + 2, static_cast<uint32_t>(n), type};
-      field_columns_[field_count_] = col;
-      field_slot_[col] = static_cast<uint16_t>(++field_count_);
-    }
-    off += 2 + static_cast<uint32_t>(n);
-  }
-  return true;
-}
-
 FieldRef TableCursor::field(uint8_t column) {
   if (!fields_ready_ || fields_stamp_ != file_.edit_stamp()) {
     if (leaf_kind_ != kTableLeaf) return current().field(column);
     RecordView r = current();
-    fields_ready_ = index_fields(r);
+    fields_ready_ = false;
+    if (!r.valid() || r.length() < 10) return FieldRef();
+    if (++field_generation_ == 0) {
+      std::memset(field_seen_, 0, sizeof field_seen_);
+      field_generation_ = 1;
+    }
+    walk_record_ = r.data();
+    walk_length_ = r.length();
+    walk_offset_ = 10;
+    field_count_ = 0;
+    fields_ready_ = true;
     fields_stamp_ = file_.edit_stamp();
-    if (!fields_ready_) return FieldRef();
   }
-  uint16_t slot = field_slot_[column];
-  if (!slot) return FieldRef();
-  const FieldAt& f = fields_[slot - 1];
-  return FieldRef{f.type, f.value, f.size};
+  if (field_seen_[column] == field_generation_) {
+    const FieldAt& f = fields_[field_slot_[column]];
+    return FieldRef{f.type, f.value, f.size};
+  }
+  // The fields not reached yet, up to this column; the first of a column
+  // counts, as with RecordView::field.
+  const uint8_t* p = walk_record_;
+  while (walk_offset_ < walk_length_) {
+    uint32_t off = walk_offset_, len = walk_length_;
+    if (len - off < 2) break;
+    uint8_t col = p[off], type = p[off + 1];
+    long n = value_size(type, p + off + 2, len - off - 2);
+    if (n < 0) break;
+    walk_offset_ = off + 2 + static_cast<uint32_t>(n);
+    if (field_seen_[col] == field_generation_) continue;
+    field_seen_[col] = field_generation_;
+    field_slot_[col] = static_cast<uint8_t>(field_count_);
+    fields_[field_count_++] = FieldAt{p + off + 2, static_cast<uint32_t>(n), type};
+    if (col == column) return FieldRef{type, p + off + 2, static_cast<uint32_t>(n)};
+  }
+  walk_offset_ = walk_length_;
+  return FieldRef();
 }
 
 void TableCursor::keep_position() {

@@ -90,7 +90,6 @@ class TableCursor {
   bool insert_at(std::vector<PageCursor>& s, size_t level, uint32_t t, std::string_view rec);
   void set_root(uint32_t root);
   bool stand(uint8_t*& rec, Page*& page);
-  bool index_fields(const RecordView& r);
 
   DatabaseFile& file_;
   StoredTable* table_;
@@ -106,16 +105,20 @@ class TableCursor {
   bool damaged_ = false;
   bool key_saved_ = false;
   std::string saved_key_;
-  // Field positions of the current row record, valid while fields_stamp_ is
-  // the file's edit stamp: the fields in record order and, per column, 1 + its
-  // place among them (0 when absent).
+  // Field positions of the current row record, found by a walk that goes
+  // only as far as the columns asked for; valid while fields_stamp_ is the
+  // file's edit stamp. A column's entry counts when its generation is the
+  // current one.
   bool fields_ready_ = false;
   uint64_t fields_stamp_ = 0;
+  const uint8_t* walk_record_ = nullptr;
+  uint32_t walk_length_ = 0, walk_offset_ = 0;
   uint32_t field_count_ = 0;
+  uint32_t field_generation_ = 0;
   struct FieldAt { const uint8_t* value; uint32_t size; uint8_t type; };  // left unset until filled
   FieldAt fields_[256];
-  uint8_t field_columns_[256];
-  uint16_t field_slot_[256] = {};
+  uint8_t field_slot_[256];
+  uint32_t field_seen_[256] = {};
   std::string scratch_;
   uint32_t saved_id_ = 0;
   uint64_t version_ = 0;

@@ -362,7 +362,7 @@ void bind_plan(Plan& plan) {
   plan.prefix.clear();
   if (const WhereNode* n = plan.prefix_node) {
     int32_t v = digit_rule(n->operand);
-    if (plan.prefix_type != kSmallint || v == static_cast<int16_t>(v)) append_key_value(plan.prefix, int_value(plan.prefix_type, v));
+    if (plan.prefix_type != kSmallint || v == static_cast<int16_t>(v)) append_key_int(plan.prefix, plan.prefix_type, v);
   }
 }
 }  // namespace

@@ -85,6 +85,14 @@ TEST(DatabaseFileLayout, KeyEncodingOrders) {
   a.i = -1; b.i = 0;
   EXPECT_EQ(hex(key(a)), "017fffffff");
   EXPECT_EQ(hex(key(b)), "0180000000");
+  for (auto [type, v] : std::vector<std::pair<uint8_t, int32_t>>{{kInteger, -1}, {kInteger, 123456789}, {kSmallint, -300}, {kSmallint, 7}}) {
+    Value x;
+    x.type = type;
+    x.i = v;
+    std::string direct;
+    append_key_int(direct, type, v);
+    EXPECT_EQ(hex(direct), hex(key(x))) << v;
+  }
   std::vector<double> ds{-1.0, -0.0, 0.0, 1.0};
   for (size_t k = 0; k + 1 < ds.size(); ++k) {
     a.type = b.type = kDouble;

@@ -73,16 +73,20 @@ class Engine {
   virtual ~Engine() = default;
   virtual std::unique_ptr<Cursor> table_schema() = 0;
   virtual std::unique_ptr<Cursor> field_schema(const std::string& table) = 0;
-  // The names of a table's columns in the order of its field schema: 0, or
-  // 202 when there is no such table, or 203 when its schema cannot be read.
-  virtual int column_names(const std::string& table, std::vector<std::string>& out) {
-    out.clear();
+  // The names and types of a table's columns in the order of its field
+  // schema: 0, or 202 when there is no such table, or 203 when its schema
+  // cannot be read.
+  virtual int column_names(const std::string& table, std::vector<std::string>& names, std::vector<uint8_t>& types) {
+    names.clear();
+    types.clear();
     auto fs = field_schema(table);
     if (!fs) return 202;
     while (fs->next()) {
-      Value v;
+      Value v, t;
       if (!fs->column_value(0, v) || v.type != kChar) return 203;
-      out.push_back(v.bytes);
+      fs->column_value(1, t);
+      names.push_back(v.bytes);
+      types.push_back(static_cast<uint8_t>(t.i));
     }
     return 0;
   }

@@ -335,6 +335,7 @@ class Parser {
 struct FromTable {
   std::string correlation, name;
   std::vector<std::string> columns;
+  std::vector<uint8_t> types;
 };
 
 struct Item {
@@ -372,6 +373,21 @@ class JoinCursor final : public Cursor {
       n = n->right.get();
     }
     if (n && !n->connective() && !(n->operand_is_column && n->operand_table >= 0)) tested_.push_back(n);
+    // A comparison of whole-number columns of two tables reaches the later
+    // table's cursor with the earlier value as its constant text, which reads
+    // back as the same number: the cursor's test is exact, mirrored or not,
+    // whenever the value was there to fill in (not NULL).
+    auto whole = [&](int table, int col) {
+      uint8_t type = col < static_cast<int>(tables_[table].types.size()) ? tables_[table].types[col] : 0;
+      return type == kSmallint || type == kInteger;
+    };
+    for (n = where_.get(); n;) {
+      const WhereNode* c = n->op == kOpAnd ? n->left.get() : n;
+      if (c && c->op <= kOpNe && c->operand_is_column && c->operand_table >= 0 && c->table >= 0 &&
+          c->table != c->operand_table && whole(c->table, c->col) && whole(c->operand_table, c->operand_col))
+        tested_if_filled_.push_back({c, std::max(c->table, c->operand_table)});
+      n = n->op == kOpAnd ? n->right.get() : nullptr;
+    }
   }
   int column_count() override { return static_cast<int>(items_.size()); }
   std::string column_name(int col) override { return col >= 0 && col < column_count() ? items_[col].shown : ""; }
@@ -521,6 +537,8 @@ class JoinCursor final : public Cursor {
     if (!n) return true;
     if (n->op == kOpAnd) return eval(n->left.get()) && eval(n->right.get());
     if (std::find(tested_.begin(), tested_.end(), n) != tested_.end()) return true;
+    for (auto& [c, t] : tested_if_filled_)
+      if (c == n && probes_[t].cursor_has_tree) return true;
     if (n->op == kOpOr) return eval(n->left.get()) || eval(n->right.get());
     Value f;
     value(n->table, n->col, f);
@@ -550,6 +568,9 @@ class JoinCursor final : public Cursor {
   };
   std::vector<Probe> probes_;
   std::vector<const WhereNode*> tested_;  // conjuncts the tables' cursors test
+  // Conjuncts a table's cursor tests exactly while its tree has every value
+  // filled in.
+  std::vector<std::pair<const WhereNode*, int>> tested_if_filled_;
   bool started_ = false;
 };
 
@@ -800,7 +821,7 @@ std::unique_ptr<Cursor> Parser::select() {
 
   // Resolution against each table's columns, in FROM order.
   for (auto& f : from) {
-    int code = e_.column_names(f.name, f.columns);
+    int code = e_.column_names(f.name, f.columns, f.types);
     if (code == 202) fail(202, "Invalid table " + f.name);
     if (code) fail(203, "Internal validation error");
   }

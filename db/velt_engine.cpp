@@ -475,11 +475,15 @@ std::unique_ptr<Cursor> VeltEngine::table_schema() {
 }
 
 // From the loaded schema, which lists the columns in the field schema's order.
-int VeltEngine::column_names(const std::string& table, std::vector<std::string>& out) {
-  out.clear();
+int VeltEngine::column_names(const std::string& table, std::vector<std::string>& names, std::vector<uint8_t>& types) {
+  names.clear();
+  types.clear();
   const TableSchema* t = find(table);
   if (!t || !system_table(kFields)) return 202;
-  for (auto& c : t->columns) out.push_back(c.name);
+  for (auto& c : t->columns) {
+    names.push_back(c.name);
+    types.push_back(c.type);
+  }
   return 0;
 }
 

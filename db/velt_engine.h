@@ -45,7 +45,7 @@ class VeltEngine final : public Engine {
 
   std::unique_ptr<Cursor> table_schema() override;
   std::unique_ptr<Cursor> field_schema(const std::string& table) override;
-  int column_names(const std::string& table, std::vector<std::string>& out) override;
+  int column_names(const std::string& table, std::vector<std::string>& names, std::vector<uint8_t>& types) override;
   void create_table(const std::string& name, const std::vector<ColumnDef>& columns,
                     const std::vector<uint8_t>& key) override;
   void insert_row(const std::string& table, const std::vector<std::pair<std::string, std::string>>& values) override;

@@ -100,6 +100,8 @@ TEST_F(SqlTest, JoinsKeepEveryPredicate) {
   for (auto v : {"(y, n) values (2, 'a')", "(n) values ('d')", "(y, n) values (3, 'b')"})
     ASSERT_TRUE(exec(*e, std::string("insert into t4 ") + v));
   EXPECT_EQ(rows(*e, "select n, w from t4, t3 where t3.z = t4.y"), (V{"a|p", "b|q"}));
+  EXPECT_EQ(rows(*e, "select n, w from t4, t3 where t4.y = t3.z"), (V{"a|p", "b|q"}));
+  EXPECT_EQ(rows(*e, "select n, w from t4, t3 where t4.y < t3.z"), (V{"a|q"}));
   EXPECT_EQ(rows(*e, "select n, w from t4, t3 where t3.z = t4.y or t3.w = 'p'"), (V{"a|p", "d|p", "b|p", "b|q"}));
 }
 

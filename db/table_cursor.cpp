@@ -109,10 +109,34 @@ bool TableCursor::build_index(Page* p) {
   return true;
 }
 
+// Whether a search for the key from the root would end in the leaf of the
+// cursor's last seek: the layout is the same, and the key lies after the
+// leaf's first live key and not after its last. Every key in a leaf's subtree
+// path is above its pointer keys and not above the next pointers', so the
+// root's search would choose the same pointer at every level.
+bool TableCursor::near_finger(const std::string& key) {
+  if (finger_.empty() || finger_version_ != file_.layout_version() || !table_ || table_->gone ||
+      finger_.front().page != table_->root)
+    return false;
+  Page* p = file_.page(finger_.back().page);
+  if (!p || p->kind() != leaf_kind_ || !indexed(p) || p->keys->ends.empty()) return false;
+  const PageKeys& k = *p->keys;
+  size_t n = k.ends.size();
+  uint32_t from = n > 1 ? k.ends[n - 2] : 0;
+  std::string_view keys(k.keys);
+  return compare_keys(keys.substr(0, k.ends[0]), key) < 0 && compare_keys(key, keys.substr(from, k.ends[n - 1] - from)) <= 0;
+}
+
 bool TableCursor::descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack) {
+  bool own = live_only && &stack == &stack_;
   stack.clear();
   visited_.assign(file_.page_count(), false);
-  if (!table_ || table_->gone || !push(stack, table_->root)) return false;
+  if (own && near_finger(key)) {
+    stack = finger_;
+    for (auto& e : stack) visited_[e.page] = true;
+  } else if (!table_ || table_->gone || !push(stack, table_->root)) {
+    return false;
+  }
   for (;;) {
     Page* p = file_.page(stack.back().page);
     if (!p) return false;
@@ -148,7 +172,14 @@ bool TableCursor::descend(const std::string& key, bool live_only, std::vector<Pa
         off += r.length();
       }
     }
-    if (!interior) { stack.back().off = stop; return true; }
+    if (!interior) {
+      stack.back().off = stop;
+      if (own) {
+        finger_ = stack;
+        finger_version_ = file_.layout_version();
+      }
+      return true;
+    }
     uint32_t at = last != used ? last : stop;
     if (at >= used) { damaged_ = true; return false; }
     stack.back().off = at;

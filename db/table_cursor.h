@@ -21,6 +21,9 @@
 //   first; the cursor never meets such a row again. Rollback drops them.
 // - A search that finds a page's key index built at the current layout version
 //   uses it; only live records are in it, in page order, which is key order.
+// - A seek starts from the path of the cursor's last seek only when the
+//   layout is unchanged and the key lies after that leaf's first live key and
+//   not after its last: where the search from the root would end.
 // - Records longer than a page's record area and keys longer than kMaxKey are
 //   refused, so every split ends.
 #pragma once
@@ -81,6 +84,7 @@ class TableCursor {
   bool advance(bool keep);  // keep: save the key that finds the record again
   bool step();
   bool descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack);
+  bool near_finger(const std::string& key);
   bool indexed(Page* p) const;
   bool build_index(Page* p);
   bool push(std::vector<PageCursor>& stack, uint32_t page);
@@ -97,6 +101,9 @@ class TableCursor {
   std::string prefix_;
   uint32_t leaf_kind_;
   std::vector<PageCursor> stack_;
+  // The path of the last seek, and the layout it was found at.
+  std::vector<PageCursor> finger_;
+  uint64_t finger_version_ = 0;
   std::vector<bool> visited_;
   bool started_ = false;
   bool at_start_ = true;

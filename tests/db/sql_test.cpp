@@ -81,6 +81,27 @@ TEST_F(SqlTest, WhereRulesAndColumnOperands) {
   EXPECT_EQ(rows(*e, "select a, b from t"), (V{"1|2", "3|0", "9|"}));
 }
 
+// Probes of an inner table of many pages, in rising, falling and scattered
+// key order, with keys missing between them: each outer row meets exactly
+// its partners.
+TEST_F(SqlTest, KeyJoinProbesFindEveryPartnerAcrossPages) {
+  ASSERT_TRUE(exec(*e, "create table inner_t (k integer, pad varchar, primary key (k))"));
+  ASSERT_TRUE(exec(*e, "create table outer_t (n integer, k integer, primary key (n))"));
+  for (int k = 0; k < 3000; k += 3)
+    ASSERT_TRUE(exec(*e, "insert into inner_t (k, pad) values (" + std::to_string(k) + ", '" + std::string(40, 'p') + "')"));
+  std::vector<int> probes;
+  for (int k = 0; k < 600; ++k) probes.push_back(k * 5);               // rising
+  for (int k = 600; k > 0; --k) probes.push_back(k * 5 - 1);           // falling
+  for (int k = 0; k < 600; ++k) probes.push_back((k * 7919) % 3005);  // scattered
+  std::vector<std::string> want;
+  for (size_t n = 0; n < probes.size(); ++n) {
+    ASSERT_TRUE(exec(*e, "insert into outer_t (n, k) values (" + std::to_string(n) + ", " + std::to_string(probes[n]) + ")"));
+    if (probes[n] % 3 == 0 && probes[n] < 3000) want.push_back(std::to_string(n) + "|" + std::to_string(probes[n]));
+  }
+  EXPECT_EQ(rows(*e, "select n, inner_t.k from outer_t, inner_t where outer_t.k = inner_t.k"), want);
+  EXPECT_EQ(rows(*e, "select n, inner_t.k from outer_t, inner_t where inner_t.k = outer_t.k"), want);
+}
+
 TEST_F(SqlTest, JoinsKeepEveryPredicate) {
   ASSERT_TRUE(exec(*e, "create table t1 (x integer, primary key (x))"));
   ASSERT_TRUE(exec(*e, "create table t2 (y integer, n varchar)"));

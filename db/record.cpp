@@ -173,11 +173,4 @@ std::string row_key(const RecordView& r, const std::vector<uint8_t>& key_columns
   return k;
 }
 
-int compare_keys(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
-  if (c) return c < 0 ? -1 : 1;
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 }  // namespace zq::db

@@ -75,7 +75,19 @@ void append_key_value(std::string& out, const FieldRef& f);
 void append_key_value(std::string& out, const Value& v);
 // The key bytes of a smallint or integer value, as append_key_value makes them.
 void append_key_int(std::string& out, uint8_t type, int32_t v);
-int compare_keys(std::string_view a, std::string_view b);
+// Inline: searches compare many short keys.
+inline int compare_keys(std::string_view a, std::string_view b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+  const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+  if (n <= 16) {
+    for (size_t k = 0; k < n; ++k)
+      if (x[k] != y[k]) return x[k] < y[k] ? -1 : 1;
+  } else if (int c = std::memcmp(x, y, n)) {
+    return c < 0 ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
 template <class F> bool RecordView::each_field(F f) const {
   uint32_t off = 10;

@@ -105,25 +105,21 @@ std::string catalog_key(std::string_view name) {
   return k;
 }
 
+// Short values go in a byte at a time: a library call per key costs more than
+// the bytes (keys are built for every step of a seek).
 void append_key_value(std::string& out, const FieldRef& f) {
   if (f.type == kNull) { out.push_back('\0'); return; }
   const uint8_t* p = f.value;
-  size_t at = out.size();
-  auto room = [&](size_t n) {
-    out.resize(at + 1 + n);
-    out[at] = '\1';
-    return reinterpret_cast<uint8_t*>(&out[at + 1]);
-  };
+  auto put = [&](uint8_t b) { out.push_back(static_cast<char>(b)); };
+  put(1);
   switch (f.type) {
-    case kSmallint: { uint8_t* d = room(2); d[0] = p[0] ^ 0x80; d[1] = p[1]; break; }
-    case kInteger: case kLongVarchar: case kLongVarbinary: {
-      uint8_t* d = room(4);
-      d[0] = p[0] ^ 0x80; d[1] = p[1]; d[2] = p[2]; d[3] = p[3];
-      break;
-    }
+    case kSmallint: put(p[0] ^ 0x80); put(p[1]); break;
+    case kInteger: case kLongVarchar: case kLongVarbinary: put(p[0] ^ 0x80); put(p[1]); put(p[2]); put(p[3]); break;
     case kChar: case kBinary: {
       uint32_t n = f.size - 4;
-      uint8_t* d = room(n + 1);
+      size_t at = out.size();
+      out.resize(at + n + 1);
+      auto* d = reinterpret_cast<uint8_t*>(&out[at]);
       for (uint32_t k = 0; k < n; ++k) d[k] = kCollation[p[4 + k]];
       d[n] = 0;
       break;
@@ -131,30 +127,27 @@ void append_key_value(std::string& out, const FieldRef& f) {
     case kFloat: case kDouble: {
       uint32_t n = f.type == kFloat ? 4 : 8;
       bool neg = p[0] & 0x80;
-      uint8_t* d = room(n);
-      for (uint32_t k = 0; k < n; ++k) d[k] = neg ? static_cast<uint8_t>(~p[k]) : (k == 0 ? static_cast<uint8_t>(p[0] ^ 0x80) : p[k]);
+      for (uint32_t k = 0; k < n; ++k) put(neg ? static_cast<uint8_t>(~p[k]) : (k == 0 ? static_cast<uint8_t>(p[0] ^ 0x80) : p[k]));
       break;
     }
-    case kDate: case kTime: std::memcpy(room(6), p, 6); break;
-    case kBoolean: room(1)[0] = p[0]; break;
-    default: out.resize(at + 1); out[at] = '\1'; break;
+    case kDate: case kTime: for (int k = 0; k < 6; ++k) put(p[k]); break;
+    case kBoolean: put(p[0]); break;
+    default: break;
   }
 }
 
 void append_key_int(std::string& out, uint8_t type, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
-  char b[5] = {'\1'};
+  out.push_back('\1');
   if (type == kSmallint) {
-    b[1] = static_cast<char>((u >> 8 & 0xFF) ^ 0x80);
-    b[2] = static_cast<char>(u & 0xFF);
-    out.append(b, 3);
+    out.push_back(static_cast<char>((u >> 8 & 0xFF) ^ 0x80));
+    out.push_back(static_cast<char>(u & 0xFF));
     return;
   }
-  b[1] = static_cast<char>((u >> 24) ^ 0x80);
-  b[2] = static_cast<char>(u >> 16 & 0xFF);
-  b[3] = static_cast<char>(u >> 8 & 0xFF);
-  b[4] = static_cast<char>(u & 0xFF);
-  out.append(b, 5);
+  out.push_back(static_cast<char>((u >> 24) ^ 0x80));
+  out.push_back(static_cast<char>(u >> 16 & 0xFF));
+  out.push_back(static_cast<char>(u >> 8 & 0xFF));
+  out.push_back(static_cast<char>(u & 0xFF));
 }
 
 void append_key_value(std::string& out, const Value& v) {

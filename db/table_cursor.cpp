@@ -318,7 +318,7 @@ bool TableCursor::advance(bool keep) {
     if (!deferred_ids_.empty() && deferred_ids_.count(id)) continue;
     if (!prefix_.empty()) {
       key_into(r, leaf_kind_, scratch_);
-      if (scratch_.compare(0, prefix_.size(), prefix_) != 0) {
+      if (compare_keys(std::string_view(scratch_).substr(0, prefix_.size()), prefix_) != 0) {
         if (compare_keys(scratch_, prefix_) > 0) break;
         continue;
       }

@@ -20,32 +20,6 @@ FieldRef RecordView::field(uint8_t column) const {
   return found;
 }
 
-namespace {
-float get_float(const uint8_t* p) { uint32_t u = get32(p); float f; std::memcpy(&f, &u, 4); return f; }
-double get_double(const uint8_t* p) {
-  uint64_t u = static_cast<uint64_t>(get32(p)) << 32 | get32(p + 4);
-  double d; std::memcpy(&d, &u, 8); return d;
-}
-}  // namespace
-
-Value decode(const FieldRef& f) {
-  Value v;
-  v.type = f.type;
-  switch (f.type) {
-    case kSmallint: v.i = static_cast<int16_t>(get16(f.value)); break;
-    case kInteger: case kLongVarchar: case kLongVarbinary: v.i = static_cast<int32_t>(get32(f.value)); break;
-    case kFloat: v.d = get_float(f.value); break;
-    case kDouble: v.d = get_double(f.value); break;
-    case kDate: case kTime:
-      for (int k = 0; k < 3; ++k) v.t[k] = get16(f.value + 2 * k);
-      break;
-    case kBoolean: v.i = f.value[0]; break;
-    case kChar: case kBinary: v.bytes.assign(reinterpret_cast<const char*>(f.value + 4), f.size - 4); break;
-    default: v.type = kNull; break;
-  }
-  return v;
-}
-
 void encode_field(std::string& out, uint8_t column, const Value& v) {
   out.push_back(static_cast<char>(column));
   out.push_back(static_cast<char>(v.type));

@@ -58,7 +58,34 @@ class RecordView {
   bool valid_ = false;
 };
 
-Value decode(const FieldRef& f);
+// Inline: every column read of every row goes through it.
+inline Value decode(const FieldRef& f) {
+  Value v;
+  v.type = f.type;
+  switch (f.type) {
+    case kSmallint: v.i = static_cast<int16_t>(get16(f.value)); break;
+    case kInteger: case kLongVarchar: case kLongVarbinary: v.i = static_cast<int32_t>(get32(f.value)); break;
+    case kFloat: {
+      uint32_t u = get32(f.value);
+      float x;
+      std::memcpy(&x, &u, 4);
+      v.d = x;
+      break;
+    }
+    case kDouble: {
+      uint64_t u = static_cast<uint64_t>(get32(f.value)) << 32 | get32(f.value + 4);
+      std::memcpy(&v.d, &u, 8);
+      break;
+    }
+    case kDate: case kTime:
+      for (int k = 0; k < 3; ++k) v.t[k] = get16(f.value + 2 * k);
+      break;
+    case kBoolean: v.i = f.value[0]; break;
+    case kChar: case kBinary: v.bytes.assign(reinterpret_cast<const char*>(f.value + 4), f.size - 4); break;
+    default: v.type = kNull; break;
+  }
+  return v;
+}
 // The field in its stored byte form (column, type, value) for a row record.
 void encode_field(std::string& out, uint8_t column, const Value& v);
 

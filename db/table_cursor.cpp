@@ -207,12 +207,14 @@ void TableCursor::restart(std::string prefix) {
   stack_.clear();
 }
 
-RecordView TableCursor::current() {
+RecordView TableCursor::current_after_move() {
   // Records moved since the cursor stepped onto its own: find it again first.
-  if (positioned_ && version_ != file_.layout_version()) {
-    reposition();
-    if (!positioned_) return RecordView(nullptr, 0);
-  }
+  reposition();
+  if (!positioned_) return RecordView(nullptr, 0);
+  return current_here();
+}
+
+RecordView TableCursor::current_here() {
   if (stack_.empty()) return RecordView(nullptr, 0);
   Page* p = file_.page(stack_.back().page);
   if (!p || stack_.back().off >= p->used()) return RecordView(nullptr, 0);
@@ -254,7 +256,6 @@ bool TableCursor::ensure_position() {
   return positioned_;
 }
 
-bool TableCursor::fetch() { return advance(true); }
 
 long TableCursor::mark_each(const std::function<bool()>& doomed) {
   long n = 0;
@@ -334,7 +335,7 @@ bool TableCursor::advance(bool keep) {
   return false;
 }
 
-FieldRef TableCursor::field(uint8_t column) {
+FieldRef TableCursor::field_walk(uint8_t column) {
   if (!fields_ready_ || fields_stamp_ != file_.edit_stamp()) {
     if (leaf_kind_ != kTableLeaf) return current().field(column);
     RecordView r = current();

@@ -47,15 +47,24 @@ class TableCursor {
   TableCursor& operator=(const TableCursor&) = delete;
 
   // Moves to the next live record whose key starts with the prefix.
-  bool fetch();
+  bool fetch() { return advance(true); }
   // Positions before the first live record whose key is at least the key.
   bool seek(const std::string& key);
   // Back before the first record, with a new prefix; held-back rows are
   // inserted first.
   void restart(std::string prefix);
-  RecordView current();
+  RecordView current() {
+    if (positioned_ && version_ != file_.layout_version()) return current_after_move();
+    return current_here();
+  }
   // A field of the current row record (type kNull when absent).
-  FieldRef field(uint8_t column);
+  FieldRef field(uint8_t column) {
+    if (fields_ready_ && field_seen_[column] == field_generation_ && fields_stamp_ == file_.edit_stamp()) {
+      const FieldAt& f = fields_[field_slot_[column]];
+      return FieldRef{f.type, f.value, f.size};
+    }
+    return field_walk(column);
+  }
   // Called by the file before records move: a cursor standing on a record
   // takes the key that finds it again.
   void keep_position();
@@ -85,6 +94,9 @@ class TableCursor {
   bool step();
   bool descend(const std::string& key, bool live_only, std::vector<PageCursor>& stack);
   bool near_finger(const std::string& key);
+  RecordView current_after_move();
+  RecordView current_here();
+  FieldRef field_walk(uint8_t column);
   bool indexed(Page* p) const;
   bool build_index(Page* p);
   bool push(std::vector<PageCursor>& stack, uint32_t page);

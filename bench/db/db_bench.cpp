@@ -1,11 +1,13 @@
 // The same SQL workloads on this database engine and on SQLite, at several
 // table sizes: a sync per commit on both (SQLite: synchronous=FULL with a
-// rollback journal). Prints the seconds of each and their ratio.
+// rollback journal). Prints the seconds of each and their ratio; queries
+// count the fastest of three runs.
 //
 // Usage: db_bench [N ...]   (default 1000 10000 100000)
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -126,7 +128,10 @@ void run(int n, bool report = true) {
   std::vector<int> keys(1000);
   for (auto& k : keys) k = static_cast<int>(rng() % n);
   int depts = n / 10 > 0 ? n / 10 : 1;
-  struct W { const char* name; std::function<void(Target&)> f; };
+  // Queries change nothing, so they run three times on each engine and the
+  // fastest run counts: a single run of a few milliseconds can be stretched
+  // by whatever else the machine did at that moment.
+  struct W { const char* name; std::function<void(Target&)> f; bool query = false; };
   std::vector<W> work = {
       {"create", [&](Target& x) {
          x.exec("create table emp (id integer, name varchar(20), dept integer, pay double, note varchar(60), primary key (id))");
@@ -144,14 +149,14 @@ void run(int n, bool report = true) {
       {"1000 point lookups by key", [&](Target& x) {
          for (int k : keys) x.query("select name from emp where id = " + std::to_string(k));
          x.commit();
-       }},
-      {"scan with predicate", [&](Target& x) { x.query("select id from emp where pay < 100"); x.commit(); }},
+       }, true},
+      {"scan with predicate", [&](Target& x) { x.query("select id from emp where pay < 100"); x.commit(); }, true},
       {"key join", [&](Target& x) {
          x.query("select emp.name, dept.title from emp, dept where emp.dept = dept.id and emp.pay < 100");
          x.commit();
-       }},
-      {"order by", [&](Target& x) { x.query("select name, pay from emp order by name desc"); x.commit(); }},
-      {"group by", [&](Target& x) { x.query("select dept, count(*), sum(pay) from emp group by dept"); x.commit(); }},
+       }, true},
+      {"order by", [&](Target& x) { x.query("select name, pay from emp order by name desc"); x.commit(); }, true},
+      {"group by", [&](Target& x) { x.query("select dept, count(*), sum(pay) from emp group by dept"); x.commit(); }, true},
       {"update all rows", [&](Target& x) { x.exec("update emp set pay = 1"); x.commit(); }},
       {"delete all rows", [&](Target& x) { x.exec("delete from emp"); x.commit(); }},
   };
@@ -161,6 +166,11 @@ void run(int n, bool report = true) {
   for (auto& w : work) {
     Times s[2];
     for (int k = 0; k < 2; ++k) s[k] = timed([&] { w.f(*t[k]); });
+    for (int round = 1; w.query && round < 3; ++round)
+      for (int k = 0; k < 2; ++k) {
+        Times again = timed([&] { w.f(*t[k]); });
+        s[k] = {std::min(s[k].wall, again.wall), std::min(s[k].cpu, again.cpu)};
+      }
     if (report)
       std::printf("%-32s %10.4f %10.4f %8.2f %10.4f %10.4f %8.2f\n", w.name, s[0].wall, s[1].wall,
                   s[1].wall > 0 ? s[0].wall / s[1].wall : 0.0, s[0].cpu, s[1].cpu, s[1].cpu > 0 ? s[0].cpu / s[1].cpu : 0.0);

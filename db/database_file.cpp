@@ -277,36 +277,42 @@ Page* DatabaseFile::new_page(uint32_t kind, bool own_number, uint32_t offset4) {
 }
 
 bool DatabaseFile::change(Page* p) {
-  if (!change(p, 0, kPageSize)) return false;
+  if (!first_change(p)) return false;
   p->compare_needed = true;
   p->noted.clear();
   return true;
 }
 
 bool DatabaseFile::change(Page* p, uint32_t offset, uint32_t length) {
-  if (broken_) return false;
-  if (!p->dirty) {
-    begin();
-    if (p->number < begin_page_count_) {
-      p->before = std::make_unique_for_overwrite<uint8_t[]>(kPageSize);
-      std::memcpy(p->before.get(), p->data, kPageSize);
-    }
-    p->dirty = true;
-    p->compare_needed = false;
-    p->noted.clear();
-    if (get32(p->data + 8) != txn_) {
-      put32(p->data + 8, txn_);
-      put32(p->data + 12, chain_head_);
-      chain_head_ = p->number;
-      p->noted.emplace_back(8, 8);
-    }
-  }
+  if (!first_change(p)) return false;
   if (p->compare_needed) return true;
   auto& n = p->noted;
   if (!n.empty() && offset >= n.back().first && offset <= n.back().first + n.back().second + kRangeGap)
     n.back().second = std::max(n.back().second, offset + length - n.back().first);
   else
     n.emplace_back(offset, length);
+  return true;
+}
+
+// The page's first change in this transaction keeps its earlier bytes and
+// stamps it with the transaction (a change the page's range list names).
+bool DatabaseFile::first_change(Page* p) {
+  if (broken_) return false;
+  if (p->dirty) return true;
+  begin();
+  if (p->number < begin_page_count_) {
+    p->before = std::make_unique_for_overwrite<uint8_t[]>(kPageSize);
+    std::memcpy(p->before.get(), p->data, kPageSize);
+  }
+  p->dirty = true;
+  p->compare_needed = false;
+  p->noted.clear();
+  if (get32(p->data + 8) != txn_) {
+    put32(p->data + 8, txn_);
+    put32(p->data + 12, chain_head_);
+    chain_head_ = p->number;
+    p->noted.emplace_back(8, 8);
+  }
   return true;
 }
 

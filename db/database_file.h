@@ -123,6 +123,7 @@ class DatabaseFile {
  private:
   DatabaseFile(FileLayer& files, std::string path) : files_(files), path_(std::move(path)) {}
   Page* load_page(uint32_t n);
+  bool first_change(Page* p);
   void begin();
   bool write_header(bool in_progress);
   bool write_journal();

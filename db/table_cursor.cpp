@@ -256,7 +256,6 @@ bool TableCursor::ensure_position() {
   return positioned_;
 }
 
-
 long TableCursor::mark_each(const std::function<bool()>& doomed) {
   long n = 0;
   while (advance(false)) {
@@ -420,9 +419,9 @@ bool TableCursor::replace(std::string& record) {
     if (used - old_len + len <= kRecordArea) {
       if (!file_.change(page)) return false;
       uint8_t* a = page->area();
-      if (len != old_len) file_.moving_records();
-      else file_.record_rewritten();
+      if (len == old_len) file_.record_rewritten();
       if (len != old_len) {
+        file_.moving_records();
         std::memmove(a + off + len, a + off + old_len, used - off - old_len);
         if (len < old_len) std::memset(a + used - (old_len - len), 0, old_len - len);
         page->set_used(used - old_len + len);
